@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+
+#include "byte_source.h"
+#include "decimal.h"
+
+namespace numecho {
+
+enum class scan_status {
+    number,        // a number was read into the decimal
+    end,           // the input ended before another number began
+    not_a_number,  // the text at this point is not a number
+    read_error,    // reading the input failed; a number it cut is not returned
+};
+
+// Reads numbers one after another from a byte source, through a fixed buffer.
+//
+// A number is an optional sign, decimal digits with at most one full stop among
+// or around them (at least one digit), and an optional exponent: e or E, an
+// optional sign and digits. Numbers are separated by space, tab, line feed,
+// vertical tab, form feed and carriage return. Each read takes the longest
+// prefix that is a number and the next read starts at the character after it,
+// so "1-2" is 1 and -2 and "1.2.3" is 1.2 and .3. An e or E that no exponent
+// digit follows is not part of the number before it; since it cannot start a
+// number either, the read after that number reports not_a_number.
+//
+// The buffer is refilled only when the scanner needs its next character, by
+// one read of the source, so a number is returned as soon as the character
+// after it has arrived.
+class number_scanner {
+public:
+    static constexpr std::size_t buffer_size = 64 * 1024;
+
+    explicit number_scanner(byte_source& source) : source_(source) {}
+    number_scanner(const number_scanner&) = delete;
+    number_scanner& operator=(const number_scanner&) = delete;
+
+    scan_status next(decimal& out);
+
+private:
+    // The next character as 0..255, or -1 at the end of the input or after a
+    // read error. Refills the buffer when it is used up.
+    int peek() {
+        if (pos_ == end_ && !refill()) return -1;
+        return static_cast<unsigned char>(buf_[pos_]);
+    }
+    bool refill();
+
+    byte_source& source_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool at_end_ = false;
+    bool failed_ = false;
+    // The last number ended at an e or E with no exponent digits.
+    bool stopped_ = false;
+    char buf_[buffer_size];
+};
+
+}  // namespace numecho

@@ -1,0 +1,73 @@
+// The six-digit general notation, checked against the standard library's
+// formatting on many random doubles.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "format_general.h"
+
+namespace {
+
+std::string general(double value) {
+    char out[numecho::max_general_length];
+    return std::string(out, numecho::format_general(value, out));
+}
+
+std::string library_general(double value) {
+    char out[64];
+    return std::string(out, std::to_chars(out, out + sizeof out, value, std::chars_format::general, 6).ptr);
+}
+
+// Writes value through format_six_digits, taking its six rounded digits and
+// exponent from the library's scientific notation.
+std::string six_digits(double value) {
+    char sci[64];
+    const char* end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 5).ptr;
+    std::uint32_t digits = 0;
+    const char* p = sci;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+    }
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    char out[numecho::max_general_length];
+    return std::string(out, numecho::format_six_digits(std::signbit(value), digits, exponent, out));
+}
+
+TEST(FormatGeneral, Table) {
+    const std::pair<double, const char*> table[] = {
+        {0.0, "0"},          {-0.0, "0"},        {1, "1"},           {-2.5, "-2.5"},
+        {1e6, "1e+06"},      {999999.5, "1e+06"}, {999999.4, "999999"}, {1.5e-7, "1.5e-07"},
+        {1e100, "1e+100"},   {1e-300, "1e-300"},  {1e-4, "0.0001"},   {1e-5, "1e-05"},
+        {123456, "123456"},  {0.1, "0.1"},        {-1.23456789e-308, "-1.23457e-308"},
+        {5e-324, "4.94066e-324"},                 {1.7976931348623157e308, "1.79769e+308"},
+    };
+    for (const auto& [value, expected] : table) {
+        EXPECT_EQ(general(value), expected) << value;
+        if (value != 0) {
+            EXPECT_EQ(six_digits(value), expected) << value;
+        }
+    }
+}
+
+TEST(FormatGeneral, RandomDoublesAgreeWithLibrary) {
+    std::mt19937_64 rng(3);
+    for (int round = 0; round < 1000000; ++round) {
+        double value = std::bit_cast<double>(rng());
+        // Half of the values in the range where both notations meet.
+        if (round % 2) value = std::ldexp(static_cast<double>(rng() >> 11), -53) * std::pow(10.0, static_cast<int>(rng() % 14) - 7);
+        if (!std::isfinite(value) || value == 0) {
+            continue;
+        }
+        const std::string expected = library_general(value);
+        ASSERT_EQ(general(value), expected) << value;
+        ASSERT_EQ(six_digits(value), expected) << value;
+    }
+}
+
+}  // namespace

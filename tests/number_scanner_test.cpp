@@ -1,0 +1,224 @@
+// The scanner and the line it leads to, over a table of texts. Each text is fed
+// whole, split in two at every position, and one byte per read: the result
+// must not depend on where the reads fall.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "echo_line.h"
+#include "number_scanner.h"
+#include "pieces_source.h"
+
+namespace {
+
+using numecho::scan_status;
+
+// What the echo makes of the text: the lines, separated by spaces, then how it
+// ended: "|end", "|stop" (not a number), "|range" (out of range) or "|error".
+std::string echo(numecho::byte_source& source) {
+    numecho::number_scanner scanner(source);
+    numecho::decimal number;
+    std::string result;
+    for (;;) {
+        const scan_status status = scanner.next(number);
+        if (status != scan_status::number) {
+            result += status == scan_status::end ? "|end"
+                      : status == scan_status::not_a_number ? "|stop"
+                                                            : "|error";
+            return result;
+        }
+        char line[numecho::max_line_length];
+        const std::size_t n = numecho::echo_line(number, line);
+        if (n == 0) return result + "|range";
+        EXPECT_EQ(line[n - 1], '\n');
+        if (!result.empty()) result += ' ';
+        result.append(line, n - 1);
+    }
+}
+
+struct echo_case {
+    std::string text;
+    std::string expected;
+};
+
+const std::vector<echo_case> cases = {
+    // whitespace and separation
+    {"", "|end"},
+    {" \t\n\v\f\r ", "|end"},
+    {"1 2 3", "1 2 3|end"},
+    {"1 2 3\n", "1 2 3|end"},
+    {"\n\n 1\r\n2\t\t3\r\n\r\n", "1 2 3|end"},
+    {"1-2", "1 -2|end"},
+    {"1.2.3", "1.2 0.3|end"},
+    {"1+2", "1 2|end"},
+    // where the echo stops
+    {"4 5 x 6", "4 5|stop"},
+    {"12abc", "12|stop"},
+    {"1,5", "1|stop"},
+    {"1e999 2", "|range"},
+    {"-1e999", "|range"},
+    {"1.7976931348623158e308", "1.79769e+308|end"},
+    {"1.7976931348623159e308", "|range"},
+    {"1e2147483648", "|range"},
+    {"1e99999999999999999999999999", "|range"},
+    {".", "|stop"},
+    {"+", "|stop"},
+    {"-", "|stop"},
+    {"+.", "|stop"},
+    {"-.e5", "|stop"},
+    {"e5", "|stop"},
+    {"inf", "|stop"},
+    {"nan", "|stop"},
+    {"0x10", "0|stop"},
+    {"1\x80", "1|stop"},
+    {std::string("1\0 2", 4), "1|stop"},
+    // an exponent mark with no digits ends the number before it, and the echo
+    {"1e", "1|stop"},
+    {"1E+", "1|stop"},
+    {"2e- 3", "2|stop"},
+    {"1ex 5", "1|stop"},
+    // signs, points, zeros
+    {"+5", "5|end"},
+    {".5", "0.5|end"},
+    {"5.", "5|end"},
+    {"-0", "0|end"},
+    {"-0.0e-5", "0|end"},
+    {"007", "7|end"},
+    {"2.50", "2.5|end"},
+    {"7.0", "7|end"},
+    {"-2.5", "-2.5|end"},
+    {"00000.000001e6", "1|end"},
+    {"0e99999999999999999999", "0|end"},
+    // notation
+    {"1e6", "1e+06|end"},
+    {"1E6", "1e+06|end"},
+    {"1.5e-7", "1.5e-07|end"},
+    {"1e100", "1e+100|end"},
+    {"1e-300", "1e-300|end"},
+    {"0.0001", "0.0001|end"},
+    {"0.00001", "1e-05|end"},
+    {"123456", "123456|end"},
+    {"-0.000123456789", "-0.000123457|end"},
+    // rounding to six digits, ties to even on the binary value
+    {"1234567", "1.23457e+06|end"},
+    {"999999.4", "999999|end"},
+    {"999999.5", "1e+06|end"},
+    {"999998.5", "999998|end"},
+    {"9.999995", "10|end"},
+    {"0.000099999951", "0.0001|end"},
+    {"1.000005", "1.00001|end"},  // the nearest double lies above the decimal tie
+    {"1.000025", "1.00002|end"},  // ... and here below it
+    {"1.0000250000000000000000001", "1.00002|end"},
+    // below the smallest normal double: subnormal, or zero when nearer to zero
+    {"1e-310", "1e-310|end"},
+    {"4e-324", "4.94066e-324|end"},
+    {"3e-324", "4.94066e-324|end"},
+    {"2e-324", "0|end"},
+    {"-1e-400", "0|end"},
+    {"1e-99999999999999999999999999", "0|end"},
+    // long texts keep a bounded number of digits
+    {"1" + std::string(1000, '0') + "e-1000", "1|end"},
+    {"0." + std::string(1000, '0') + "123e1001", "1.23|end"},
+    {std::string(2000, '9') + "e-2000", "1|end"},
+};
+
+TEST(NumberScanner, WholeText) {
+    for (const echo_case& c : cases) {
+        pieces_source source({c.text});
+        EXPECT_EQ(echo(source), c.expected) << "text: " << c.text;
+    }
+}
+
+TEST(NumberScanner, SplitAtEveryPosition) {
+    for (const echo_case& c : cases) {
+        for (std::size_t k = 1; k < c.text.size(); ++k) {
+            pieces_source source({c.text.substr(0, k), c.text.substr(k)});
+            EXPECT_EQ(echo(source), c.expected) << "text: " << c.text << " split at " << k;
+        }
+    }
+}
+
+TEST(NumberScanner, OneBytePerRead) {
+    for (const echo_case& c : cases) {
+        std::vector<std::string> bytes;
+        for (char ch : c.text) bytes.emplace_back(1, ch);
+        pieces_source source(bytes);
+        EXPECT_EQ(echo(source), c.expected) << "text: " << c.text;
+    }
+}
+
+TEST(NumberScanner, NumberLongerThanTheBuffer) {
+    const std::string text = "0." + std::string(3 * numecho::number_scanner::buffer_size, '0') +
+                             "25e" + std::to_string(3 * numecho::number_scanner::buffer_size + 1) + " 7";
+    pieces_source source({text});
+    EXPECT_EQ(echo(source), "2.5 7|end");
+}
+
+// A number is returned once the character after it has arrived, with no
+// further read.
+TEST(NumberScanner, ReadsNoFurtherThanTheNextCharacter) {
+    numecho::decimal number;
+    {
+        pieces_source source({"12 ", "34"});
+        numecho::number_scanner scanner(source);
+        ASSERT_EQ(scanner.next(number), scan_status::number);
+        EXPECT_EQ(source.reads, 1);
+    }
+    {
+        pieces_source source({"12", "3 ", "4"});
+        numecho::number_scanner scanner(source);
+        ASSERT_EQ(scanner.next(number), scan_status::number);
+        EXPECT_EQ(number.mantissa, 123u);
+        EXPECT_EQ(source.reads, 2);
+    }
+    {
+        pieces_source source({"1e", "+", "5\n", "x"});
+        numecho::number_scanner scanner(source);
+        ASSERT_EQ(scanner.next(number), scan_status::number);
+        EXPECT_EQ(number.exponent, 5);
+        EXPECT_EQ(source.reads, 3);
+    }
+}
+
+// Numbers read completely before a read error are returned; a number the error
+// cut is not.
+TEST(NumberScanner, ReadErrorAfterSomeNumbers) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> failing = {
+        {{}, "|error"},
+        {{"1 2 3 4", "5"}, "1 2 3|error"},
+        {{"1 2\n"}, "1 2|error"},
+        {{"7 1e"}, "7|error"},
+        {{"7 -"}, "7|error"},
+        {{"7 ."}, "7|error"},
+    };
+    for (const auto& [pieces, expected] : failing) {
+        pieces_source source(pieces, true);
+        EXPECT_EQ(echo(source), expected) << "first piece: " << (pieces.empty() ? "" : pieces[0]);
+    }
+}
+
+TEST(NumberScanner, FillsTheDecimal) {
+    pieces_source source({"-00123.4567890123456789012345e-2 0.00050 1e-5"});
+    numecho::number_scanner scanner(source);
+    numecho::decimal number;
+    ASSERT_EQ(scanner.next(number), scan_status::number);
+    EXPECT_TRUE(number.negative);
+    EXPECT_EQ(number.mantissa, 1234567890123456789u);
+    EXPECT_EQ(number.digit_count, 25);
+    EXPECT_TRUE(number.mantissa_inexact);
+    EXPECT_FALSE(number.digits_inexact);
+    EXPECT_EQ(number.exponent, 0);
+    ASSERT_EQ(scanner.next(number), scan_status::number);
+    EXPECT_FALSE(number.negative);
+    EXPECT_EQ(number.mantissa, 50u);
+    EXPECT_EQ(number.digit_count, 2);
+    EXPECT_FALSE(number.mantissa_inexact);
+    EXPECT_EQ(number.exponent, -4);
+    ASSERT_EQ(scanner.next(number), scan_status::number);
+    EXPECT_EQ(number.exponent, -5);
+    EXPECT_EQ(scanner.next(number), scan_status::end);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Black-box cases for the numecho program: each runs the built executable in a
+fresh temporary folder and checks its standard output, standard error and exit
+status."""
+
+import os
+import random
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = None  # set from the command line
+
+NOT_FOUND = b"Data file not found!\n"
+READ_ERROR = b"Error reading data file!\n"
+WRITE_ERROR = b"Error writing output!\n"
+
+# file content -> (standard output, standard error, exit status)
+CASES = [
+    (b"", b"", b"", 0),
+    (b" \t\r\n\v\f ", b"", b"", 0),
+    (b"1 2 3", b"1\n2\n3\n", b"", 0),
+    (b"1 2 3\n", b"1\n2\n3\n", b"", 0),
+    (b"1\r\n\r\n\t2  \n\n3\r\n", b"1\n2\n3\n", b"", 0),
+    (b"4 5 x 6", b"4\n5\n", b"", 0),
+    (b"12abc", b"12\n", b"", 0),
+    (b"1,5", b"1\n", b"", 0),
+    (b"1e999 2", b"", b"", 0),
+    (b"3 1e999 2", b"3\n", b"", 0),
+    (b"1-2 1.2.3", b"1\n-2\n1.2\n0.3\n", b"", 0),
+    (b"+5 .5 5. -0 007 2.50 7.0 -2.5", b"5\n0.5\n5\n0\n7\n2.5\n7\n-2.5\n", b"", 0),
+    (b"1e6 1E6 1.5e-7 1e100 1e-300", b"1e+06\n1e+06\n1.5e-07\n1e+100\n1e-300\n", b"", 0),
+    (b"0.0001 0.00001", b"0.0001\n1e-05\n", b"", 0),
+    (b"1234567 999999.5 999999.4", b"1.23457e+06\n1e+06\n999999\n", b"", 0),
+    (b"1e 2", b"1\n", b"", 0),
+    (b"1e-400 4e-324", b"0\n4.94066e-324\n", b"", 0),
+    (b"inf nan", b"", b"", 0),
+    (b"\x00 1", b"", b"", 0),
+]
+
+
+def run(folder, args=(), stdout=subprocess.PIPE, **kwargs):
+    return subprocess.run([PROGRAM, *args], cwd=folder, stdin=subprocess.DEVNULL,
+                          stdout=stdout, stderr=subprocess.PIPE, timeout=60, **kwargs)
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory()
+        self.folder = self._tmp.name
+        self.data = os.path.join(self.folder, "numbers.txt")
+
+    def tearDown(self):
+        self._tmp.cleanup()
+
+    def write_data(self, content):
+        with open(self.data, "wb") as f:
+            f.write(content)
+
+
+class Echo(Folder):
+    def test_table(self):
+        for content, out, err, status in CASES:
+            with self.subTest(content=content):
+                self.write_data(content)
+                result = run(self.folder)
+                self.assertEqual((result.stdout, result.stderr, result.returncode), (out, err, status))
+
+    def test_arguments_are_ignored(self):
+        self.write_data(b"1.5 2")
+        result = run(self.folder, ["other.txt", "-x"])
+        self.assertEqual((result.stdout, result.returncode), (b"1.5\n2\n", 0))
+
+    def test_many_numbers_agree_with_python(self):
+        # Python's float() and "%.6g" both round correctly; adding 0.0 turns -0 into 0.
+        rng = random.Random(7)
+        texts = []
+        for _ in range(200000):
+            kind = rng.randrange(4)
+            if kind == 0:
+                texts.append(str(rng.randrange(-10**rng.randrange(1, 20), 10**rng.randrange(1, 20))))
+            elif kind == 1:
+                texts.append("%.*f" % (rng.randrange(0, 9), rng.uniform(-1e6, 1e6)))
+            elif kind == 2:
+                texts.append("%.*e" % (rng.randrange(0, 17), rng.uniform(-10, 10) * 10.0 ** rng.randrange(-300, 300)))
+            else:
+                texts.append(repr(rng.uniform(-1, 1) * 10.0 ** rng.randrange(-20, 20)))
+        self.write_data(("\n".join(texts) + "\n").encode())
+        expected = "".join("%.6g\n" % (float(t) + 0.0) for t in texts).encode()
+        result = run(self.folder)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, expected)
+
+
+class Failures(Folder):
+    def test_missing_file(self):
+        result = run(self.folder)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (b"", NOT_FOUND, 255))
+
+    def test_directory(self):
+        os.mkdir(self.data)
+        result = run(self.folder)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (b"", NOT_FOUND, 255))
+
+    def test_read_error(self):
+        # Reading /proc/self/mem at offset 0 fails with EIO.
+        os.symlink("/proc/self/mem", self.data)
+        result = run(self.folder)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (b"", READ_ERROR, 1))
+
+    def test_full_output(self):
+        self.write_data(b"1 2 3")
+        with open("/dev/full", "wb") as full:
+            result = run(self.folder, stdout=full)
+        self.assertEqual((result.stderr, result.returncode), (WRITE_ERROR, 1))
+
+    def test_nothing_to_write_to_full_output(self):
+        self.write_data(b"  \n")
+        with open("/dev/full", "wb") as full:
+            result = run(self.folder, stdout=full)
+        self.assertEqual((result.stderr, result.returncode), (b"", 0))
+
+    def test_closed_output(self):
+        self.write_data(b"1 2 3")
+        result = subprocess.run(["sh", "-c", 'exec "$0" >&-', PROGRAM], cwd=self.folder,
+                                stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual((result.stderr, result.returncode), (WRITE_ERROR, 1))
+
+    def _reader_gone(self, sigpipe):
+        self.write_data(b"1 2 3\n" * 1000)
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+
+        def child_setup():
+            signal.signal(signal.SIGPIPE, sigpipe)
+
+        try:
+            result = run(self.folder, stdout=write_end, preexec_fn=child_setup)
+        finally:
+            os.close(write_end)
+        return result
+
+    def test_reader_gone_with_sigpipe_ignored(self):
+        result = self._reader_gone(signal.SIG_IGN)
+        self.assertEqual((result.stderr, result.returncode), (WRITE_ERROR, 1))
+
+    def test_reader_gone_with_sigpipe_default(self):
+        result = self._reader_gone(signal.SIG_DFL)
+        self.assertEqual((result.stderr, result.returncode), (b"", -signal.SIGPIPE))
+
+
+class Fifo(Folder):
+    def read_line(self, stream):
+        ready, _, _ = select.select([stream], [], [], 30)
+        self.assertTrue(ready, "no line came out")
+        return stream.readline()
+
+    def test_numbers_appear_one_by_one(self):
+        os.mkfifo(self.data)
+        proc = subprocess.Popen([PROGRAM], cwd=self.folder, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            with open(self.data, "wb", buffering=0) as fifo:
+                fifo.write(b"12")
+                fifo.write(b" 3")
+                self.assertEqual(self.read_line(proc.stdout), b"12\n")
+                fifo.write(b"4.5\n")
+                self.assertEqual(self.read_line(proc.stdout), b"34.5\n")
+                fifo.write(b"-7")
+                fifo.write(b"e-1 ")
+                self.assertEqual(self.read_line(proc.stdout), b"-0.7\n")
+                fifo.write(b"8")
+            out, err = proc.communicate(timeout=30)
+        finally:
+            proc.kill()
+            proc.wait()
+        self.assertEqual((out, err, proc.returncode), (b"8\n", b"", 0))
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=1)
