@@ -1,10 +1,19 @@
 #include "echo_line.h"
 
+#include "decimal_rounding.h"
 #include "to_double.h"
 
 namespace numecho {
 
 std::size_t echo_line(const decimal& number, char* out) {
+    six_digits rounded;
+    if (!round_to_six_digits(number, rounded)) return echo_line_exact(number, out);
+    const std::size_t n = format_six_digits(number.negative, rounded.digits, rounded.exponent, out);
+    out[n] = '\n';
+    return n + 1;
+}
+
+std::size_t echo_line_exact(const decimal& number, char* out) {
     double value = 0;
     if (!to_double(number, value)) return 0;
     const std::size_t n = format_general(value, out);

@@ -11,9 +11,16 @@ namespace numecho {
 constexpr std::size_t max_line_length = max_general_length + 1;
 
 // Writes the output line for one scanned number: the number converted to the
-// nearest double, then written by format_general, then a line feed. Returns the
-// line's length, or 0 when the number is out of the range of doubles. out must
-// hold max_line_length characters.
+// nearest double, that double rounded to six significant digits in general
+// notation, then a line feed. Returns the line's length, or 0 when the number
+// is out of the range of doubles. out must hold max_line_length characters.
+//
+// Most numbers take the fast route, which rounds the decimal digits directly;
+// the rest take the exact route of echo_line_exact. Both give the same bytes.
 std::size_t echo_line(const decimal& number, char* out);
+
+// The same line by the exact route alone: std::from_chars on the kept digits,
+// then std::to_chars.
+std::size_t echo_line_exact(const decimal& number, char* out);
 
 }  // namespace numecho

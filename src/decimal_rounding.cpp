@@ -1,0 +1,65 @@
+#include "decimal_rounding.h"
+
+namespace numecho {
+namespace {
+
+constexpr std::uint64_t powers_of_ten[] = {
+    1,
+    10,
+    100,
+    1000,
+    10000,
+    100000,
+    1000000,
+    10000000,
+    100000000,
+    1000000000,
+    10000000000,
+    100000000000,
+    1000000000000,
+    10000000000000,
+};
+
+}  // namespace
+
+bool round_to_six_digits(const decimal& number, six_digits& out) {
+    if (number.is_zero() || number.exponent < -299 || number.exponent > 299) return false;
+
+    // D = m * 10^(exponent - k + 1), plus less than one unit when later
+    // digits were dropped.
+    const std::uint64_t m = number.mantissa;
+    const int k = number.digit_count < decimal::mantissa_digits ? static_cast<int>(number.digit_count)
+                                                                : decimal::mantissa_digits;
+    int exponent = static_cast<int>(number.exponent);
+    if (k <= 6) {
+        // D is on the grid, and v lies far closer to it than to any midpoint.
+        out.digits = static_cast<std::uint32_t>(m * powers_of_ten[6 - k]);
+        out.exponent = exponent;
+        return true;
+    }
+
+    const std::uint64_t unit = powers_of_ten[k - 6];
+    std::uint64_t q = m / unit;
+    const std::uint64_t r = m % unit;  // D lies r to r + dropped units above q * unit
+    const std::uint64_t half = unit / 2;
+    const std::uint64_t dropped = number.mantissa_inexact ? 1 : 0;
+    // |v - D| <= 2^-53 * (m + dropped) units; an integer distance is larger
+    // than that exactly when it is larger than its floor.
+    const std::uint64_t error = (m + dropped) >> 53;
+    if (r + dropped < half && half - (r + dropped) > error) {
+        // v lies below the midpoint: round down.
+    } else if (r > half && r - half > error) {
+        ++q;  // v lies above the midpoint: round up
+        if (q == 1000000) {
+            q = 100000;
+            ++exponent;
+        }
+    } else {
+        return false;
+    }
+    out.digits = static_cast<std::uint32_t>(q);
+    out.exponent = exponent;
+    return true;
+}
+
+}  // namespace numecho

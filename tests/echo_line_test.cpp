@@ -1,0 +1,135 @@
+// The fast route must write exactly what the exact route writes, on random and
+// adversarial inputs: near-ties of the six-digit grid, 16 to 20 digit
+// mantissas, powers of ten, carries into a new leading digit, and the edges of
+// the normal range.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "decimal_rounding.h"
+#include "echo_line.h"
+#include "number_scanner.h"
+#include "pieces_source.h"
+
+namespace {
+
+class route_check {
+public:
+    // Scans text as one number and compares the two routes on it.
+    void check(const std::string& text) {
+        pieces_source source({text});
+        numecho::number_scanner scanner(source);
+        numecho::decimal number;
+        ASSERT_EQ(scanner.next(number), numecho::scan_status::number) << text;
+        char fast[numecho::max_line_length];
+        char exact[numecho::max_line_length];
+        const std::size_t n = numecho::echo_line(number, fast);
+        ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact))) << text;
+        numecho::six_digits rounded;
+        fast_count += numecho::round_to_six_digits(number, rounded);
+        ++count;
+    }
+    long count = 0;
+    long fast_count = 0;
+};
+
+std::string digits(std::mt19937_64& rng, int n) {
+    std::string s;
+    for (int k = 0; k < n; ++k) s += static_cast<char>('0' + rng() % 10);
+    if (!s.empty() && s[0] == '0') s[0] = static_cast<char>('1' + rng() % 9);
+    return s;
+}
+
+// "d.ddddd" followed by tail, from the six digits q.
+std::string scientific(const std::string& q, const std::string& tail) {
+    std::string s(1, q[0]);
+    s += '.';
+    s.append(q, 1);
+    s += tail;
+    return s;
+}
+
+std::string with_exponent(std::string mantissa, int exponent) {
+    mantissa += 'e';
+    mantissa += std::to_string(exponent);
+    return mantissa;
+}
+
+TEST(EchoLine, FastRouteAgreesOnRandomMantissas) {
+    std::mt19937_64 rng(11);
+    route_check routes;
+    for (int round = 0; round < 400000; ++round) {
+        std::string text = rng() % 2 ? "-" : "";
+        const std::string m = digits(rng, 1 + static_cast<int>(rng() % 22));
+        const std::size_t point = rng() % (m.size() + 1);
+        text.append(m, 0, point);
+        text += '.';
+        text.append(m, point);
+        routes.check(with_exponent(text, static_cast<int>(rng() % 660) - 330));
+    }
+    EXPECT_GT(routes.fast_count, routes.count / 2);
+}
+
+TEST(EchoLine, FastRouteAgreesNearTies) {
+    std::mt19937_64 rng(12);
+    route_check routes;
+    char buf[64];
+    for (int round = 0; round < 150000; ++round) {
+        // A six-digit grid midpoint q.5, exactly and nudged in a late digit.
+        const std::string q = digits(rng, 6);
+        const int exponent = static_cast<int>(rng() % 600) - 300;
+        const std::string tie = scientific(q, "5");
+        routes.check(with_exponent(tie, exponent));
+        const int zeros = static_cast<int>(rng() % 14);
+        routes.check(with_exponent(tie + std::string(zeros, '0') + digits(rng, 1), exponent));
+        routes.check(with_exponent(scientific(q, std::string("4").append(zeros, '9') + digits(rng, 1)), exponent));
+        // The doubles nearest that midpoint, written with 17, 20 and 25 digits.
+        const double v = std::stod(with_exponent(tie, exponent));
+        for (const double near : {std::nextafter(v, 0.0), v, std::nextafter(v, INFINITY)}) {
+            for (int precision : {16, 19, 24}) {
+                std::snprintf(buf, sizeof buf, "%.*e", precision, near);
+                routes.check(buf);
+            }
+        }
+    }
+    EXPECT_GT(routes.fast_count, 0);
+}
+
+TEST(EchoLine, FastRouteAgreesOnShortestDoubles) {
+    std::mt19937_64 rng(13);
+    route_check routes;
+    char buf[64];
+    for (int round = 0; round < 300000; ++round) {
+        const double v = std::bit_cast<double>(rng());
+        if (!std::isfinite(v)) continue;
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        routes.check(buf);
+    }
+    EXPECT_GT(routes.fast_count, routes.count / 2);
+}
+
+TEST(EchoLine, FastRouteAgreesOnSpecialShapes) {
+    route_check routes;
+    for (int e = -330; e <= 330; ++e) {
+        for (const char* m : {"1", "9.99999", "9.999995", "9.9999950000000000001", "9.9999949999999999999",
+                              "9.99999499999999999999999", "1.000005", "1.0000049999999999", "2.2250738585072014",
+                              "2.2250738585072011", "1.7976931348623157", "4.9406564584124654", "999999.5",
+                              "99999949999999999", "999999500000000001", "12345650000000000000000",
+                              "1234565", "1234575", "0.0000999999500000001"}) {
+            routes.check(with_exponent(m, e));
+        }
+    }
+    for (int n = 1; n <= 25; ++n) {
+        routes.check(std::string(n, '9'));
+        routes.check(std::string("1").append(n, '0'));
+        routes.check(std::string("0.").append(n, '0') + "1");
+    }
+    EXPECT_GT(routes.fast_count, 0);
+}
+
+}  // namespace
