@@ -30,6 +30,8 @@ struct decimal {
     // d0.d1d2... * 10^exponent. Meaningless when digit_count is 0 (a zero).
     std::int64_t exponent = 0;
     // The first min(digit_count, max_digits) significant digits, as '0'..'9'.
+    // Filled only when digit_count is above 19: otherwise the mantissa holds
+    // them all.
     char digits[max_digits];
 
     bool is_zero() const { return digit_count == 0; }

@@ -1,27 +1,8 @@
 #include "decimal_rounding.h"
 
+#include "powers_of_ten.h"
+
 namespace numecho {
-namespace {
-
-constexpr std::uint64_t powers_of_ten[] = {
-    1,
-    10,
-    100,
-    1000,
-    10000,
-    100000,
-    1000000,
-    10000000,
-    100000000,
-    1000000000,
-    10000000000,
-    100000000000,
-    1000000000000,
-    10000000000000,
-};
-
-}  // namespace
-
 bool round_to_six_digits(const decimal& number, six_digits& out) {
     if (number.is_zero() || number.exponent < -299 || number.exponent > 299) return false;
 

@@ -39,13 +39,9 @@ public:
     scan_status next(decimal& out);
 
 private:
-    // The next character as 0..255, or -1 at the end of the input or after a
-    // read error. Refills the buffer when it is used up.
-    int peek() {
-        if (pos_ == end_ && !refill()) return -1;
-        return static_cast<unsigned char>(buf_[pos_]);
-    }
-    bool refill();
+    // Reads the next piece of input into the buffer; returns its length, or 0
+    // at the end of the input or after a read error.
+    std::size_t refill();
 
     byte_source& source_;
     std::size_t pos_ = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,66 @@ TEST(NumberScanner, OneBytePerRead) {
         for (char ch : c.text) bytes.emplace_back(1, ch);
         pieces_source source(bytes);
         EXPECT_EQ(echo(source), c.expected) << "text: " << c.text;
+    }
+}
+
+// With room to spare in the buffer, short numbers take the scan that reads
+// eight characters at a time; the result must be the same.
+TEST(NumberScanner, WholeTextWithRoomToSpare) {
+    for (const echo_case& c : cases) {
+        pieces_source source({c.text + std::string(100, ' ')});
+        EXPECT_EQ(echo(source), c.expected) << "text: " << c.text;
+    }
+}
+
+// Scans text read whole (so most numbers lie inside the buffer with room to
+// spare) and one byte per read (so none does), and compares what each number
+// scanned to.
+void expect_same_scans(const std::string& text) {
+    pieces_source whole({text});
+    std::vector<std::string> bytes;
+    for (char ch : text) bytes.emplace_back(1, ch);
+    pieces_source byte_by_byte(bytes);
+    numecho::number_scanner a(whole), b(byte_by_byte);
+    numecho::decimal x, y;
+    for (int n = 0;; ++n) {
+        const scan_status sa = a.next(x), sb = b.next(y);
+        ASSERT_EQ(sa, sb) << "number " << n;
+        if (sa != scan_status::number) return;
+        ASSERT_EQ(x.negative, y.negative) << "number " << n;
+        ASSERT_EQ(x.digit_count, y.digit_count) << "number " << n;
+        ASSERT_EQ(x.mantissa, y.mantissa) << "number " << n;
+        ASSERT_EQ(x.mantissa_inexact, y.mantissa_inexact) << "number " << n;
+        ASSERT_EQ(x.digits_inexact, y.digits_inexact) << "number " << n;
+        if (x.digit_count != 0) {
+            ASSERT_EQ(x.exponent, y.exponent) << "number " << n;
+        }
+        if (x.digit_count > numecho::decimal::mantissa_digits) {
+            ASSERT_EQ(std::string(x.digits, x.kept_digits()), std::string(y.digits, y.kept_digits()));
+        }
+    }
+}
+
+TEST(NumberScanner, ScansAgreeOnRandomText) {
+    std::mt19937_64 rng(5);
+    const char alphabet[] = "0000123456789.eE+-  \n";
+    for (int round = 0; round < 300; ++round) {
+        // Numbers of every shape, and noise that is often not a number.
+        std::string text;
+        while (text.size() < 20000) {
+            if (rng() % 2) text += rng() % 3 ? "-" : "+";
+            for (int k = static_cast<int>(rng() % 22); k > 0; --k) text += static_cast<char>('0' + rng() % 10);
+            if (rng() % 2) text += '.';
+            for (int k = static_cast<int>(rng() % 22); k > 0; --k) text += static_cast<char>(rng() % 4 ? '0' + rng() % 10 : '0');
+            if (rng() % 3 == 0) {
+                text += rng() % 2 ? 'e' : 'E';
+                if (rng() % 2) text += rng() % 2 ? '-' : '+';
+                for (int k = static_cast<int>(rng() % 7); k > 0; --k) text += static_cast<char>('0' + rng() % 10);
+            }
+            if (rng() % 50 == 0) text += alphabet[rng() % (sizeof alphabet - 1)];
+            text += rng() % 4 ? "\n" : " ";
+        }
+        expect_same_scans(text);
     }
 }
 

@@ -1,0 +1,93 @@
+// Scanner plus formatter on the benchmark corpus, in memory, with no I/O:
+// nanoseconds per number. Before timing, checks that the fast route writes the
+// same bytes as the exact route on every number of the corpus and prints the
+// share of numbers that took each route.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "corpus.h"
+#include "decimal_rounding.h"
+#include "echo_line.h"
+#include "number_scanner.h"
+
+namespace {
+
+constexpr long corpus_size = 2000000;
+
+const std::string& corpus() {
+    static const std::string text = make_corpus(corpus_size);
+    return text;
+}
+
+class memory_source final : public numecho::byte_source {
+public:
+    explicit memory_source(const std::string& text) : text_(text) {}
+    long read(char* buf, std::size_t size) override {
+        const std::size_t n = std::min(size, text_.size() - offset_);
+        std::memcpy(buf, text_.data() + offset_, n);
+        offset_ += n;
+        return static_cast<long>(n);
+    }
+
+private:
+    const std::string& text_;
+    std::size_t offset_ = 0;
+};
+
+bool check_routes() {
+    memory_source source(corpus());
+    const auto scanner = std::make_unique<numecho::number_scanner>(source);
+    numecho::decimal number;
+    long count = 0, fast = 0;
+    char a[numecho::max_line_length], b[numecho::max_line_length];
+    while (scanner->next(number) == numecho::scan_status::number) {
+        ++count;
+        numecho::six_digits rounded;
+        fast += numecho::round_to_six_digits(number, rounded);
+        const std::size_t n = numecho::echo_line(number, a);
+        if (n != numecho::echo_line_exact(number, b) || std::memcmp(a, b, n) != 0) {
+            std::fprintf(stderr, "routes disagree on number %ld: %.*s vs %.*s\n", count, static_cast<int>(n), a,
+                         static_cast<int>(n), b);
+            return false;
+        }
+    }
+    std::printf("routes agree on all %ld numbers; fast route %.2f%%, exact route %.2f%%\n", count,
+                100.0 * static_cast<double>(fast) / static_cast<double>(count),
+                100.0 * static_cast<double>(count - fast) / static_cast<double>(count));
+    return count == corpus_size;
+}
+
+void scan_and_format(benchmark::State& state) {
+    long numbers = 0;
+    for (auto _ : state) {
+        memory_source source(corpus());
+        const auto scanner = std::make_unique<numecho::number_scanner>(source);
+        numecho::decimal number;
+        char line[numecho::max_line_length];
+        while (scanner->next(number) == numecho::scan_status::number) {
+            benchmark::DoNotOptimize(numecho::echo_line(number, line));
+            benchmark::DoNotOptimize(line);
+            ++numbers;
+        }
+    }
+    // Seconds per number, printed with an SI prefix: "25n" is 25 ns.
+    state.counters["per_number"] =
+        benchmark::Counter(static_cast<double>(numbers), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(scan_and_format)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (!check_routes()) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
