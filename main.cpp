@@ -46,7 +46,7 @@ int main() {
     // The scanner holds a 64 KiB buffer: static, so that it stays off the stack.
     static numecho::number_scanner data(file);
     numecho::decimal i;
-    char line[numecho::max_line_length];
+    char line[numecho::line_room];
     numecho::scan_status status;
     while ((status = data.next(i)) == numecho::scan_status::number) {
         const std::size_t n = numecho::echo_line(i, line);

@@ -44,7 +44,7 @@ bool check_routes() {
     const auto scanner = std::make_unique<numecho::number_scanner>(source);
     numecho::decimal number;
     long count = 0, fast = 0;
-    char a[numecho::max_line_length], b[numecho::max_line_length];
+    char a[numecho::line_room], b[numecho::line_room];
     while (scanner->next(number) == numecho::scan_status::number) {
         ++count;
         numecho::six_digits rounded;
@@ -68,7 +68,7 @@ void scan_and_format(benchmark::State& state) {
         memory_source source(corpus());
         const auto scanner = std::make_unique<numecho::number_scanner>(source);
         numecho::decimal number;
-        char line[numecho::max_line_length];
+        char line[numecho::line_room];
         while (scanner->next(number) == numecho::scan_status::number) {
             benchmark::DoNotOptimize(numecho::echo_line(number, line));
             benchmark::DoNotOptimize(line);

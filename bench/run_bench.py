@@ -7,8 +7,8 @@ BUILD_DIR is a build configured with -DNUMECHO_BENCH=ON. The corpus is made in
 a temporary folder; numecho's output on it is first checked byte for byte
 against lines computed independently (std::from_chars, std::to_chars), then
 numecho and the floor are run in alternation, standard output to /dev/null and
-to a regular file, and the median time ratio of each is printed with numecho's
-peak resident size."""
+to a regular file, and the median time ratio of each is printed, then
+numecho's peak resident size."""
 
 import argparse
 import os
@@ -22,12 +22,21 @@ import time
 def timed_run(program, folder, stdout_path):
     with open(stdout_path, "wb") as out:
         start = time.perf_counter()
-        proc = subprocess.Popen([program], cwd=folder, stdin=subprocess.DEVNULL, stdout=out)
-        _, status, usage = os.wait4(proc.pid, 0)
+        status = subprocess.run([program], cwd=folder, stdin=subprocess.DEVNULL, stdout=out).returncode
         elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit(f"{program} failed with status {status}")
-    return elapsed, usage.ru_maxrss
+    return elapsed
+
+
+def peak_resident_kib(program, folder):
+    """Peak resident size of one run, as GNU time reports it: a child of this
+    script would count the script's own pages from before its exec."""
+    if not os.path.exists("/usr/bin/time"):
+        return "unknown (install the time package)"
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", program], cwd=folder, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
+    return f"{result.stderr.strip().splitlines()[-1]} KiB"
 
 
 def main():
@@ -53,20 +62,19 @@ def main():
         print("numecho's output matches the expected lines")
 
         for target in ("/dev/null", out_path):
-            ratios, peaks = [], []
+            ratios = []
             times = {"numecho": [], "floor": []}
             for _ in range(args.runs):
-                t_numecho, peak = timed_run(numecho, folder, target)
-                t_floor, _ = timed_run(floor, folder, target)
+                t_numecho = timed_run(numecho, folder, target)
+                t_floor = timed_run(floor, folder, target)
                 times["numecho"].append(t_numecho)
                 times["floor"].append(t_floor)
                 ratios.append(t_numecho / t_floor)
-                peaks.append(peak)
-            label = "/dev/null" if target == "/dev/null" else "regular file"
+            label = "/dev/null" if target == "/dev/null" else "a regular file"
             print(f"stdout to {label}: numecho median {statistics.median(times['numecho']):.3f} s, "
                   f"floor median {statistics.median(times['floor']):.3f} s, "
-                  f"median ratio {statistics.median(ratios):.3f} (runs: {args.runs}), "
-                  f"numecho peak resident size {max(peaks)} KiB")
+                  f"median ratio {statistics.median(ratios):.3f} over {args.runs} runs each")
+        print(f"numecho peak resident size: {peak_resident_kib(numecho, folder)}")
 
 
 if __name__ == "__main__":

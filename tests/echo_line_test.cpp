@@ -26,8 +26,8 @@ public:
         numecho::number_scanner scanner(source);
         numecho::decimal number;
         ASSERT_EQ(scanner.next(number), numecho::scan_status::number) << text;
-        char fast[numecho::max_line_length];
-        char exact[numecho::max_line_length];
+        char fast[numecho::line_room];
+        char exact[numecho::line_room];
         const std::size_t n = numecho::echo_line(number, fast);
         ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact))) << text;
         numecho::six_digits rounded;

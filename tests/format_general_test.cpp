@@ -14,7 +14,7 @@
 namespace {
 
 std::string general(double value) {
-    char out[numecho::max_general_length];
+    char out[numecho::general_room];
     return std::string(out, numecho::format_general(value, out));
 }
 
@@ -35,7 +35,7 @@ std::string six_digits(double value) {
     }
     int exponent = 0;
     std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
-    char out[numecho::max_general_length];
+    char out[numecho::general_room];
     return std::string(out, numecho::format_six_digits(std::signbit(value), digits, exponent, out));
 }
 

@@ -30,7 +30,7 @@ std::string echo(numecho::byte_source& source) {
                                                             : "|error";
             return result;
         }
-        char line[numecho::max_line_length];
+        char line[numecho::line_room];
         const std::size_t n = numecho::echo_line(number, line);
         if (n == 0) return result + "|range";
         EXPECT_EQ(line[n - 1], '\n');
