@@ -1,0 +1,130 @@
+// Fuzz target for the scanner and the formatter.
+//
+// The input's first byte says into how many pieces the rest is cut for the
+// scanner's reads, and the next bytes how long each piece is; the rest is the
+// text of numbers.txt. The echo of the text read in those pieces must equal
+// (a) the echo of the text read in one piece and (b) a plain reference written
+// here: the longest prefix that the number grammar allows, converted with
+// std::strtod in the C locale, formatted with "%.6g", zero written as "0",
+// stopping where the echo stops.
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "echo_line.h"
+#include "number_scanner.h"
+
+namespace {
+
+class pieces_source final : public numecho::byte_source {
+public:
+    pieces_source(const std::string& text, std::vector<std::size_t> lengths) : text_(text), lengths_(std::move(lengths)) {}
+
+    long read(char* buf, std::size_t size) override {
+        const std::size_t left = text_.size() - offset_;
+        if (left == 0) return 0;
+        std::size_t n = next_ < lengths_.size() ? lengths_[next_++] : left;
+        n = std::min({n, left, size});
+        std::memcpy(buf, text_.data() + offset_, n);
+        offset_ += n;
+        return static_cast<long>(n);
+    }
+
+private:
+    const std::string& text_;
+    std::vector<std::size_t> lengths_;
+    std::size_t next_ = 0;
+    std::size_t offset_ = 0;
+};
+
+// The lines of the echo, then how it ended: "|end", "|stop" or "|range".
+std::string echo(const std::string& text, std::vector<std::size_t> lengths) {
+    pieces_source source(text, std::move(lengths));
+    numecho::number_scanner scanner(source);
+    numecho::decimal number;
+    std::string out;
+    for (;;) {
+        const numecho::scan_status status = scanner.next(number);
+        if (status == numecho::scan_status::end) return out + "|end";
+        if (status != numecho::scan_status::number) return out + "|stop";
+        char line[numecho::line_room];
+        const std::size_t n = numecho::echo_line(number, line);
+        if (n == 0) return out + "|range";
+        out.append(line, n);
+    }
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the longest prefix of text at i that is a number, or 0.
+std::size_t number_length(const std::string& text, std::size_t i) {
+    const std::size_t start = i, n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && is_digit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && is_digit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < n && is_digit(text[j])) {
+            while (j < n && is_digit(text[j])) ++j;
+            i = j;
+        }
+    }
+    return i - start;
+}
+
+std::string reference(const std::string& text) {
+    std::string out;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < text.size() && is_space(text[i])) ++i;
+        if (i == text.size()) return out + "|end";
+        const std::size_t length = number_length(text, i);
+        if (length == 0) return out + "|stop";
+        const std::string number = text.substr(i, length);
+        i += length;
+        errno = 0;
+        const double value = std::strtod(number.c_str(), nullptr);
+        if (errno == ERANGE && std::isinf(value)) return out + "|range";
+        char line[64];
+        if (value == 0) {
+            out += "0\n";
+        } else {
+            std::snprintf(line, sizeof line, "%.6g\n", value);
+            out += line;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::size_t pieces = std::min<std::size_t>(data[0] % 16, size - 1);
+    std::vector<std::size_t> lengths;
+    for (std::size_t k = 1; k <= pieces; ++k) lengths.push_back(1 + data[k] % 64);
+    const std::string text(reinterpret_cast<const char*>(data) + 1 + pieces, size - 1 - pieces);
+
+    const std::string in_pieces = echo(text, lengths);
+    const std::string whole = echo(text, {});
+    const std::string expected = reference(text);
+    if (in_pieces != whole || whole != expected) {
+        std::fprintf(stderr, "text:      [%s]\nin pieces: [%s]\nwhole:     [%s]\nreference: [%s]\n", text.c_str(),
+                     in_pieces.c_str(), whole.c_str(), expected.c_str());
+        std::abort();
+    }
+    return 0;
+}
