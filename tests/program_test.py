@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Black-box cases for the numecho program: each runs the built executable in a
 fresh temporary folder and checks its standard output, standard error and exit
-status."""
+status.
+
+usage: program_test.py NUMECHO FAULT_SHIM [unittest arguments]
+
+NUMECHO_WRAPPER, when set, is a command line that the runs of the Echo cases
+go through (valgrind, say)."""
 
 import os
 import random
@@ -13,6 +18,8 @@ import tempfile
 import unittest
 
 PROGRAM = None  # set from the command line
+SHIM = None
+WRAPPER = os.environ.get("NUMECHO_WRAPPER", "").split()
 
 NOT_FOUND = b"Data file not found!\n"
 READ_ERROR = b"Error reading data file!\n"
@@ -42,9 +49,9 @@ CASES = [
 ]
 
 
-def run(folder, args=(), stdout=subprocess.PIPE, **kwargs):
-    return subprocess.run([PROGRAM, *args], cwd=folder, stdin=subprocess.DEVNULL,
-                          stdout=stdout, stderr=subprocess.PIPE, timeout=60, **kwargs)
+def run(folder, args=(), stdout=subprocess.PIPE, wrapper=(), **kwargs):
+    return subprocess.run([*wrapper, PROGRAM, *args], cwd=folder, stdin=subprocess.DEVNULL,
+                          stdout=stdout, stderr=subprocess.PIPE, timeout=300, **kwargs)
 
 
 class Folder(unittest.TestCase):
@@ -66,12 +73,12 @@ class Echo(Folder):
         for content, out, err, status in CASES:
             with self.subTest(content=content):
                 self.write_data(content)
-                result = run(self.folder)
+                result = run(self.folder, wrapper=WRAPPER)
                 self.assertEqual((result.stdout, result.stderr, result.returncode), (out, err, status))
 
     def test_arguments_are_ignored(self):
         self.write_data(b"1.5 2")
-        result = run(self.folder, ["other.txt", "-x"])
+        result = run(self.folder, ["other.txt", "-x"], wrapper=WRAPPER)
         self.assertEqual((result.stdout, result.returncode), (b"1.5\n2\n", 0))
 
     def test_many_numbers_agree_with_python(self):
@@ -90,7 +97,7 @@ class Echo(Folder):
                 texts.append(repr(rng.uniform(-1, 1) * 10.0 ** rng.randrange(-20, 20)))
         self.write_data(("\n".join(texts) + "\n").encode())
         expected = "".join("%.6g\n" % (float(t) + 0.0) for t in texts).encode()
-        result = run(self.folder)
+        result = run(self.folder, wrapper=WRAPPER)
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stdout, expected)
 
@@ -152,6 +159,36 @@ class Failures(Folder):
         self.assertEqual((result.stderr, result.returncode), (b"", -signal.SIGPIPE))
 
 
+class Faults(Folder):
+    """Reads and writes that fail partway, through the preloaded fault shim."""
+
+    def run_with_faults(self, **settings):
+        # A sanitized program accepts a preloaded library only when told to.
+        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+        env = dict(os.environ, LD_PRELOAD=SHIM, ASAN_OPTIONS=asan,
+                   **{f"NUMECHO_FAIL_{k.upper()}_AFTER": str(v) for k, v in settings.items()})
+        return run(self.folder, env=env)
+
+    def test_read_error_partway(self):
+        self.write_data(b"1 2 3 4 5 6")
+        # bytes handed out before the error -> lines written
+        for budget, out in ((0, b""), (5, b"1\n2\n"), (6, b"1\n2\n3\n"), (7, b"1\n2\n3\n")):
+            with self.subTest(budget=budget):
+                result = self.run_with_faults(read=budget)
+                self.assertEqual((result.stdout, result.stderr, result.returncode), (out, READ_ERROR, 1))
+
+    def test_read_error_after_several_refills(self):
+        self.write_data(b"12345\n" * 50000)
+        result = self.run_with_faults(read=200000)
+        # 33333 lines lie wholly in the first 200000 bytes; the next is cut.
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (b"12345\n" * 33333, READ_ERROR, 1))
+
+    def test_write_error_partway(self):
+        self.write_data(b"1 2 3 4 5")
+        result = self.run_with_faults(write=2)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (b"1\n2\n", WRITE_ERROR, 1))
+
+
 class Fifo(Folder):
     def read_line(self, stream):
         ready, _, _ = select.select([stream], [], [], 30)
@@ -182,4 +219,5 @@ class Fifo(Folder):
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    SHIM = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=1)
