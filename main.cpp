@@ -43,8 +43,7 @@ int main() {
     }
 
     numecho::fd_source file(fd);
-    // The scanner holds a 64 KiB buffer: static, so that it stays off the stack.
-    static numecho::number_scanner data(file);
+    numecho::number_scanner data(file);
     numecho::decimal i;
     char line[numecho::line_room];
     numecho::scan_status status;
