@@ -27,7 +27,8 @@ enum class scan_status {
 //
 // The buffer is refilled only when the scanner needs its next character, by
 // one read of the source, so a number is returned as soon as the character
-// after it has arrived.
+// after it has arrived. A short number that lies wholly in the buffer, with
+// room to spare, is scanned eight characters at a time.
 class number_scanner {
 public:
     static constexpr std::size_t buffer_size = 64 * 1024;
