@@ -3,6 +3,7 @@
 #include "powers_of_ten.h"
 
 namespace numecho {
+
 bool round_to_six_digits(const decimal& number, six_digits& out) {
     if (number.is_zero() || number.exponent < -299 || number.exponent > 299) return false;
 
@@ -27,16 +28,15 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
     // |v - D| <= 2^-53 * (m + dropped) units; an integer distance is larger
     // than that exactly when it is larger than its floor.
     const std::uint64_t error = (m + dropped) >> 53;
-    if (r + dropped < half && half - (r + dropped) > error) {
-        // v lies below the midpoint: round down.
-    } else if (r > half && r - half > error) {
-        ++q;  // v lies above the midpoint: round up
-        if (q == 1000000) {
+    const bool below = r + dropped < half && half - (r + dropped) > error;
+    const bool above = r > half && r - half > error;
+    if (!below && !above) return false;  // v may lie on either side of the midpoint
+    if (above) {
+        ++q;
+        if (q == 1000000) {  // the carry makes a new leading digit
             q = 100000;
             ++exponent;
         }
-    } else {
-        return false;
     }
     out.digits = static_cast<std::uint32_t>(q);
     out.exponent = exponent;
