@@ -14,39 +14,27 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "echo_line.h"
 #include "number_scanner.h"
+#include "pieces_source.h"
 
 namespace {
 
-class pieces_source final : public numecho::byte_source {
-public:
-    pieces_source(const std::string& text, std::vector<std::size_t> lengths) : text_(text), lengths_(std::move(lengths)) {}
-
-    long read(char* buf, std::size_t size) override {
-        const std::size_t left = text_.size() - offset_;
-        if (left == 0) return 0;
-        std::size_t n = next_ < lengths_.size() ? lengths_[next_++] : left;
-        n = std::min({n, left, size});
-        std::memcpy(buf, text_.data() + offset_, n);
-        offset_ += n;
-        return static_cast<long>(n);
-    }
-
-private:
-    const std::string& text_;
-    std::vector<std::size_t> lengths_;
-    std::size_t next_ = 0;
-    std::size_t offset_ = 0;
-};
-
 // The lines of the echo, then how it ended: "|end", "|stop" or "|range".
-std::string echo(const std::string& text, std::vector<std::size_t> lengths) {
-    pieces_source source(text, std::move(lengths));
+std::string echo(const std::string& text, const std::vector<std::size_t>& lengths) {
+    // The text cut at the given lengths, the rest in one piece.
+    std::vector<std::string> pieces;
+    std::size_t offset = 0;
+    for (std::size_t length : lengths) {
+        if (offset == text.size()) break;
+        pieces.push_back(text.substr(offset, length));
+        offset += pieces.back().size();
+    }
+    pieces.push_back(text.substr(offset));
+    pieces_source source(std::move(pieces));
     numecho::number_scanner scanner(source);
     numecho::decimal number;
     std::string out;
