@@ -7,6 +7,10 @@
 //                               every write fails with ENOSPC
 // Used by the black-box tests through LD_PRELOAD.
 
+// The shim defines read() and write() itself, so the C library's checked
+// inline versions of them must stay out.
+#undef _FORTIFY_SOURCE
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>

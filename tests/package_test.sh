@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the build with cmake --install into a temporary prefix, and makes
 # the Debian package and unpacks it into a temporary root; in both, the
-# program and its manual page must be in place and the program must echo the
-# example file as the built one does.
+# program, its manual page (gzip-compressed when MAN_PAGE ends in .gz), the
+# copyright file and the changelog must be in place, and the program must echo
+# the example file as the built one does.
 #
-# usage: package_test.sh BUILD_DIR SOURCE_DIR
+# usage: package_test.sh BUILD_DIR SOURCE_DIR MAN_PAGE CHANGELOG
+#   MAN_PAGE and CHANGELOG are the installed file names (numecho.1.gz, changelog.gz)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
+man_page=$3
+changelog=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,13 +19,22 @@ expected=$(cd "$source/examples" && "$build/numecho")
 check_tree() {
   local root=$1
   [ -x "$root/bin/numecho" ] || { echo "missing $root/bin/numecho"; exit 1; }
-  [ -f "$root/share/man/man1/numecho.1" ] || { echo "missing $root/share/man/man1/numecho.1"; exit 1; }
+  local file
+  for file in "share/man/man1/$man_page" share/doc/numecho/copyright "share/doc/numecho/$changelog"; do
+    [ -f "$root/$file" ] || { echo "missing $root/$file"; exit 1; }
+  done
+  local page="$root/share/man/man1/$man_page"
+  if [[ $man_page == *.gz ]]; then
+    gzip -dc "$page" | cmp - "$source/doc/numecho.1" || { echo "$page is not the manual page"; exit 1; }
+  else
+    cmp "$page" "$source/doc/numecho.1" || { echo "$page is not the manual page"; exit 1; }
+  fi
   local got
   got=$(cd "$source/examples" && "$root/bin/numecho")
   [ "$got" = "$expected" ] || { echo "the program in $root echoes the example differently"; exit 1; }
 }
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake --install "$build" --prefix "$work/prefix" --strip >/dev/null
 check_tree "$work/prefix"
 echo "cmake --install: ok"
 
@@ -33,5 +46,10 @@ fi
 deb=$(ls "$work"/package/*.deb)
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr"
+# The packaged program is stripped of symbols and compiler notes.
+if command -v readelf >/dev/null; then
+  ! readelf -S "$work/root/usr/bin/numecho" | grep -E ' \.(comment|note|symtab) ' ||
+    { echo "the packaged program keeps sections it should not"; exit 1; }
+fi
 echo "$(basename "$deb"):"
 dpkg-deb -f "$deb" Package Version Architecture Depends Section

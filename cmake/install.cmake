@@ -1,0 +1,77 @@
+# What cmake --install puts in place, and the Debian package that cpack -G DEB
+# makes from the same files:
+#   bin/numecho
+#   share/man/man1/numecho.1.gz      (numecho.1 where no gzip is found)
+#   share/doc/numecho/copyright      the licence, in Debian's machine-readable form
+#   share/doc/numecho/changelog.gz   (changelog where no gzip is found)
+include(GNUInstallDirs)
+
+set(NUMECHO_DEFAULT_CONTACT "numecho developers <numecho@localhost>")
+# The packager names the maintainer with CPack's own variable; the placeholder
+# stands until then.
+if(NOT CPACK_DEBIAN_PACKAGE_MAINTAINER)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${NUMECHO_DEFAULT_CONTACT}")
+endif()
+set(NUMECHO_MAINTAINER "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
+configure_file(packaging/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog @ONLY)
+
+# The manual page and the changelog are installed compressed, as gzip -9n
+# makes them: no name or time in the header, so the bytes are reproducible.
+find_program(GZIP gzip)
+set(numecho_man_page ${CMAKE_CURRENT_BINARY_DIR}/doc/numecho.1)
+set(numecho_changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog)
+if(GZIP)
+  add_custom_command(OUTPUT ${numecho_man_page}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/doc/numecho.1 ${numecho_man_page}
+    COMMAND ${GZIP} -9nf ${numecho_man_page}
+    DEPENDS doc/numecho.1 VERBATIM)
+  add_custom_command(OUTPUT ${numecho_changelog}.gz
+    COMMAND ${GZIP} -9nkf ${numecho_changelog}
+    DEPENDS ${numecho_changelog} VERBATIM)
+  set(numecho_man_page ${numecho_man_page}.gz)
+  set(numecho_changelog ${numecho_changelog}.gz)
+  # Made with the program, so that installing after building it alone works.
+  add_custom_target(numecho_docs DEPENDS ${numecho_man_page} ${numecho_changelog})
+  add_dependencies(numecho numecho_docs)
+else()
+  configure_file(doc/numecho.1 ${numecho_man_page} COPYONLY)
+endif()
+
+install(TARGETS numecho RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program keeps no compiler notes either (.comment, .note), as
+# Debian's own packages do.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:numecho>\"
+        RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"strip failed on the installed numecho\")
+      endif()
+    endif()")
+endif()
+install(FILES ${numecho_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES packaging/copyright ${numecho_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# cpack -G DEB in the build folder makes the Debian package.
+set(CPACK_PACKAGE_NAME numecho)
+set(CPACK_PACKAGE_VENDOR "numecho developers")
+set(CPACK_PACKAGE_CONTACT "${NUMECHO_DEFAULT_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write the numbers of numbers.txt with six significant digits")
+# The summary comes first by itself; these are the wrapped lines after it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "numecho reads the file numbers.txt in the working directory and writes every
+number in it to standard output, one per line, in general notation with six
+significant digits, each converted exactly however many digits it has.
+.
+It streams the file through a fixed buffer, so memory stays flat however long
+the file or any one number is, and it reports every failure on standard error
+with a non-zero exit status.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,26 @@
+# Release builds carry the C++ runtime inside the program: loading and
+# relocating a shared C++ library costs more than a small file's whole echo,
+# and a program linked against a newer shared one than the system has would
+# not start at all. Distributions that want the shared runtime turn this off.
+include(CheckCXXSourceCompiles)
+
+option(NUMECHO_STATIC_RUNTIME "Link the C++ runtime statically into Release builds" ON)
+
+set(numecho_static_runtime_flags -static-libstdc++ -static-libgcc)
+if(NUMECHO_STATIC_RUNTIME AND NOT NUMECHO_SANITIZE AND NOT NUMECHO_FUZZ)
+  # Not every linker takes these (Apple's does not): try them first.
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${numecho_static_runtime_flags})
+  check_cxx_source_compiles([[
+    #include <string>
+    int main(int argc, char**) { return static_cast<int>(std::to_string(argc).size()); }
+  ]] numecho_has_static_runtime)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+endif()
+
+# Links target with the C++ runtime inside it, in Release builds, where the
+# option is on and the toolchain accepts it.
+function(numecho_link_runtime_statically target)
+  if(numecho_has_static_runtime)
+    target_link_options(${target} PRIVATE "$<$<CONFIG:Release>:${numecho_static_runtime_flags}>")
+  endif()
+endfunction()
