@@ -3,63 +3,58 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "src/byte_source.h"
 #include "src/decimal.h"
 #include "src/echo_line.h"
 #include "src/number_scanner.h"
-#include "src/output.h"
+#include "src/platform.h"
 
 namespace {
 
-// Opens the data file for reading; a name that is a directory counts as a file
-// that cannot be opened. Returns the descriptor, or -1.
-int open_data_file(const char* name) {
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+namespace platform = numecho::platform;
 
+// Writes message and the platform's line end to standard error.
 void report(const char* message) {
+    char text[64];
+    const std::size_t n = std::strlen(message);
+    std::memcpy(text, message, n);
+    std::memcpy(text + n, platform::line_end, platform::line_end_size);
     // Nothing more can be done if standard error fails too.
-    (void)numecho::write_all(STDERR_FILENO, message, std::strlen(message));
+    (void)platform::write_all(platform::standard_error(), text, n + platform::line_end_size);
 }
 
 }  // namespace
 
 int main() {
-    const int fd = open_data_file("numbers.txt");
-    if (fd < 0) {
-        report("Data file not found!\n");
+    platform::file file;
+    if (!platform::open_data_file("numbers.txt", file)) {
+        report("Data file not found!");
         std::exit(-1);
     }
 
-    numecho::fd_source file(fd);
-    numecho::number_scanner data(file);
+    numecho::file_source source(file);
+    numecho::number_scanner data(source);
     numecho::decimal i;
-    char line[numecho::line_room];
+    // A line, and room for a longer line end than the line feed echo_line writes.
+    char line[numecho::line_room + 1];
+    const platform::file out = platform::standard_output();
     numecho::scan_status status;
     while ((status = data.next(i)) == numecho::scan_status::number) {
-        const std::size_t n = numecho::echo_line(i, line);
+        std::size_t n = numecho::echo_line(i, line);
         if (n == 0) break;  // out of the range of doubles: the echo ends here
+        std::memcpy(line + n - 1, platform::line_end, platform::line_end_size);
+        n += platform::line_end_size - 1;
         // One write per line: each number appears as soon as it is read.
-        if (!numecho::write_all(STDOUT_FILENO, line, n)) {
-            report("Error writing output!\n");
+        if (!platform::write_all(out, line, n)) {
+            report("Error writing output!");
             return 1;
         }
     }
     if (status == numecho::scan_status::read_error) {
-        report("Error reading data file!\n");
+        report("Error reading data file!");
         return 1;
     }
-    ::close(fd);
+    platform::close_file(file);
     return 0;
 }

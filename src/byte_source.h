@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform.h"
+
 namespace numecho {
 
 // Where the scanner's bytes come from. One call of read() is one refill of the
@@ -13,16 +15,16 @@ public:
     virtual long read(char* buf, std::size_t size) = 0;
 };
 
-// Reads an open file descriptor with read(2), retrying calls that a signal
-// interrupted. It never asks for more than one call per refill, so on a pipe it
-// hands over whatever has arrived without waiting for the buffer to fill.
-class fd_source final : public byte_source {
+// Reads an open file. It never asks for more than one read per refill, so on
+// a pipe it hands over whatever has arrived without waiting for the buffer to
+// fill.
+class file_source final : public byte_source {
 public:
-    explicit fd_source(int fd) : fd_(fd) {}
-    long read(char* buf, std::size_t size) override;
+    explicit file_source(platform::file f) : file_(f) {}
+    long read(char* buf, std::size_t size) override { return platform::read_some(file_, buf, size); }
 
 private:
-    int fd_;
+    platform::file file_;
 };
 
 }  // namespace numecho

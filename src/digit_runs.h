@@ -11,11 +11,19 @@
 
 namespace numecho {
 
+// v with its bytes in the opposite order; compilers make one instruction of it.
+constexpr std::uint64_t byte_swap(std::uint64_t v) {
+    v = (v & 0x00FF00FF00FF00FF) << 8 | (v >> 8 & 0x00FF00FF00FF00FF);
+    v = (v & 0x0000FFFF0000FFFF) << 16 | (v >> 16 & 0x0000FFFF0000FFFF);
+    return v << 32 | v >> 32;
+}
+static_assert(byte_swap(0x0102030405060708) == 0x0807060504030201);
+
 // The eight characters at p as an integer whose lowest byte is p[0].
 inline std::uint64_t load8(const char* p) {
     std::uint64_t v;
     std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
     return v;
 }
 

@@ -5,7 +5,7 @@
 namespace numecho {
 
 // 10^0 to 10^19, every power of ten that fits 64 bits.
-inline constexpr std::uint64_t powers_of_ten[20] = {
+constexpr std::uint64_t powers_of_ten[20] = {
     1,
     10,
     100,

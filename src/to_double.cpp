@@ -1,10 +1,45 @@
 #include "to_double.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <system_error>
+#include <version>
 
 namespace numecho {
+namespace {
+
+// The double nearest the number written in [text, end), which is
+// "-d.ddd...e<exponent>" with its magnitude between 10^-400 and 10^400, and
+// is followed by a NUL. False when it is beyond the largest finite double.
+bool nearest_double(const char* text, const char* end, const decimal& number, double& value) {
+#if defined(__cpp_lib_to_chars)
+    double result = 0;
+    const auto error = std::from_chars(text, end, result).ec;
+    if (error == std::errc::result_out_of_range) {
+        // Overflow and underflow to zero both come this way, and the result
+        // is not set: the number's magnitude tells them apart.
+        if (number.exponent > 0) return false;
+        result = number.negative ? -0.0 : 0.0;
+    }
+    value = result;
+    return true;
+#else
+    // A standard library without floating-point from_chars: strtod reads the
+    // same text, in the classic notation since numecho never changes the C
+    // locale. Libraries differ in when they report ERANGE, so the result alone
+    // decides: only an overflow gives an infinity.
+    (void)end;
+    (void)number;
+    const double result = std::strtod(text, nullptr);
+    if (std::isinf(result)) return false;
+    value = result;
+    return true;
+#endif
+}
+
+}  // namespace
 
 bool to_double(const decimal& number, double& value) {
     if (number.is_zero()) {
@@ -41,15 +76,8 @@ bool to_double(const decimal& number, double& value) {
     *p++ = 'e';
     const auto exponent_end = std::to_chars(p, text + sizeof text, static_cast<int>(exponent)).ptr;
 
-    double result = 0;
-    const auto [end, error] = std::from_chars(text, exponent_end, result);
-    if (error == std::errc::result_out_of_range) {
-        // The library reports both overflow and underflow to zero this way.
-        if (number.exponent > 0) return false;
-        result = number.negative ? -0.0 : 0.0;
-    }
-    value = result;
-    return true;
+    *exponent_end = '\0';
+    return nearest_double(text, exponent_end, number, value);
 }
 
 }  // namespace numecho

@@ -5,9 +5,14 @@ status.
 
 usage: program_test.py NUMECHO FAULT_SHIM [unittest arguments]
 
+FAULT_SHIM may be "none": the cases that need it are then skipped.
 NUMECHO_WRAPPER, when set, is a command line that the runs of the Echo cases
-go through (valgrind, say)."""
+go through (valgrind, say). NUMECHO_RUNNER is one that every run goes through:
+an emulator such as qemu-s390x-static, or wine64 for a Windows build. With
+NUMECHO_TARGET=windows, lines are expected to end in CR LF and the cases that
+need POSIX files, pipes or signals are skipped."""
 
+import fcntl
 import os
 import random
 import select
@@ -15,15 +20,27 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
-PROGRAM = None  # set from the command line
-SHIM = None
+PROGRAM = os.path.abspath(sys.argv.pop(1))
+SHIM = sys.argv.pop(1)
+SHIM_MISSING = SHIM == "none"
+SHIM = os.path.abspath(SHIM)
 WRAPPER = os.environ.get("NUMECHO_WRAPPER", "").split()
+RUNNER = os.environ.get("NUMECHO_RUNNER", "").split()
+WINDOWS = os.environ.get("NUMECHO_TARGET") == "windows"
+NEEDS_POSIX = unittest.skipIf(WINDOWS, "needs POSIX devices, pipes or signals, which the Windows build does not meet")
 
-NOT_FOUND = b"Data file not found!\n"
-READ_ERROR = b"Error reading data file!\n"
-WRITE_ERROR = b"Error writing output!\n"
+
+def lines(text):
+    """text with its line feeds as the program's platform writes them."""
+    return text.replace(b"\n", b"\r\n") if WINDOWS else text
+
+
+NOT_FOUND = lines(b"Data file not found!\n")
+READ_ERROR = lines(b"Error reading data file!\n")
+WRITE_ERROR = lines(b"Error writing output!\n")
 
 # file content -> (standard output, standard error, exit status)
 CASES = [
@@ -44,13 +61,14 @@ CASES = [
     (b"1234567 999999.5 999999.4", b"1.23457e+06\n1e+06\n999999\n", b"", 0),
     (b"1e 2", b"1\n", b"", 0),
     (b"1e-400 4e-324", b"0\n4.94066e-324\n", b"", 0),
+    (b"2e-324 -2e-324 1e309 5", b"0\n0\n", b"", 0),
     (b"inf nan", b"", b"", 0),
     (b"\x00 1", b"", b"", 0),
 ]
 
 
 def run(folder, args=(), stdout=subprocess.PIPE, wrapper=(), **kwargs):
-    return subprocess.run([*wrapper, PROGRAM, *args], cwd=folder, stdin=subprocess.DEVNULL,
+    return subprocess.run([*RUNNER, *wrapper, PROGRAM, *args], cwd=folder, stdin=subprocess.DEVNULL,
                           stdout=stdout, stderr=subprocess.PIPE, timeout=300, **kwargs)
 
 
@@ -74,12 +92,12 @@ class Echo(Folder):
             with self.subTest(content=content):
                 self.write_data(content)
                 result = run(self.folder, wrapper=WRAPPER)
-                self.assertEqual((result.stdout, result.stderr, result.returncode), (out, err, status))
+                self.assertEqual((result.stdout, result.stderr, result.returncode), (lines(out), err, status))
 
     def test_arguments_are_ignored(self):
         self.write_data(b"1.5 2")
         result = run(self.folder, ["other.txt", "-x"], wrapper=WRAPPER)
-        self.assertEqual((result.stdout, result.returncode), (b"1.5\n2\n", 0))
+        self.assertEqual((result.stdout, result.returncode), (lines(b"1.5\n2\n"), 0))
 
     def test_many_numbers_agree_with_python(self):
         # Python's float() and "%.6g" both round correctly; adding 0.0 turns -0 into 0.
@@ -99,7 +117,7 @@ class Echo(Folder):
         expected = "".join("%.6g\n" % (float(t) + 0.0) for t in texts).encode()
         result = run(self.folder, wrapper=WRAPPER)
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout, expected)
+        self.assertEqual(result.stdout, lines(expected))
 
 
 class Failures(Folder):
@@ -112,27 +130,31 @@ class Failures(Folder):
         result = run(self.folder)
         self.assertEqual((result.stdout, result.stderr, result.returncode), (b"", NOT_FOUND, 255))
 
+    @NEEDS_POSIX
     def test_read_error(self):
         # Reading /proc/self/mem at offset 0 fails with EIO.
         os.symlink("/proc/self/mem", self.data)
         result = run(self.folder)
         self.assertEqual((result.stdout, result.stderr, result.returncode), (b"", READ_ERROR, 1))
 
+    @NEEDS_POSIX
     def test_full_output(self):
         self.write_data(b"1 2 3")
         with open("/dev/full", "wb") as full:
             result = run(self.folder, stdout=full)
         self.assertEqual((result.stderr, result.returncode), (WRITE_ERROR, 1))
 
+    @NEEDS_POSIX
     def test_nothing_to_write_to_full_output(self):
         self.write_data(b"  \n")
         with open("/dev/full", "wb") as full:
             result = run(self.folder, stdout=full)
         self.assertEqual((result.stderr, result.returncode), (b"", 0))
 
+    @NEEDS_POSIX
     def test_closed_output(self):
         self.write_data(b"1 2 3")
-        result = subprocess.run(["sh", "-c", 'exec "$0" >&-', PROGRAM], cwd=self.folder,
+        result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh", *RUNNER, PROGRAM], cwd=self.folder,
                                 stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
         self.assertEqual((result.stderr, result.returncode), (WRITE_ERROR, 1))
 
@@ -150,15 +172,42 @@ class Failures(Folder):
             os.close(write_end)
         return result
 
+    @NEEDS_POSIX
     def test_reader_gone_with_sigpipe_ignored(self):
         result = self._reader_gone(signal.SIG_IGN)
         self.assertEqual((result.stderr, result.returncode), (WRITE_ERROR, 1))
 
+    @NEEDS_POSIX
     def test_reader_gone_with_sigpipe_default(self):
         result = self._reader_gone(signal.SIG_DFL)
         self.assertEqual((result.stderr, result.returncode), (b"", -signal.SIGPIPE))
 
 
+    @NEEDS_POSIX
+    def test_non_blocking_output_with_a_slow_reader(self):
+        # Another process may leave the pipe non-blocking: writes then fail
+        # with EAGAIN while the pipe is full, and every line must still arrive.
+        expected = b"".join(b"%d\n" % n for n in range(100000))
+        self.write_data(expected)
+        read_end, write_end = os.pipe()
+        fcntl.fcntl(write_end, fcntl.F_SETFL, fcntl.fcntl(write_end, fcntl.F_GETFL) | os.O_NONBLOCK)
+        proc = subprocess.Popen([*RUNNER, PROGRAM], cwd=self.folder, stdin=subprocess.DEVNULL,
+                                stdout=write_end, stderr=subprocess.PIPE)
+        os.close(write_end)
+        received = []
+        with os.fdopen(read_end, "rb", buffering=0) as reader:
+            time.sleep(0.5)  # the pipe fills and the program has to wait
+            while chunk := reader.read(4096):
+                received.append(chunk)
+                if len(received) % 64 == 0:
+                    time.sleep(0.01)
+        err = proc.stderr.read()
+        proc.stderr.close()
+        proc.wait(timeout=60)
+        self.assertEqual((b"".join(received), err, proc.returncode), (expected, b"", 0))
+
+
+@unittest.skipIf(SHIM_MISSING, "no fault shim: it needs a native, dynamically linked program")
 class Faults(Folder):
     """Reads and writes that fail partway, through the preloaded fault shim."""
 
@@ -189,6 +238,7 @@ class Faults(Folder):
         self.assertEqual((result.stdout, result.stderr, result.returncode), (b"1\n2\n", WRITE_ERROR, 1))
 
 
+@NEEDS_POSIX
 class Fifo(Folder):
     def read_line(self, stream):
         ready, _, _ = select.select([stream], [], [], 30)
@@ -197,7 +247,7 @@ class Fifo(Folder):
 
     def test_numbers_appear_one_by_one(self):
         os.mkfifo(self.data)
-        proc = subprocess.Popen([PROGRAM], cwd=self.folder, stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen([*RUNNER, PROGRAM], cwd=self.folder, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         try:
             with open(self.data, "wb", buffering=0) as fifo:
@@ -218,6 +268,4 @@ class Fifo(Folder):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    SHIM = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=1)

@@ -1,0 +1,41 @@
+#pragma once
+
+// Where numecho meets the operating system: opening the data file, reading
+// it, and writing to standard output and standard error. One source file
+// implements this for POSIX systems (platform_posix.cpp) and one for Windows
+// (platform_windows.cpp); the build picks the one that fits. Nothing else in
+// numecho includes an operating-system header.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace numecho::platform {
+
+// An open file: a POSIX descriptor or a Windows handle, held as an integer.
+using file = std::intptr_t;
+
+// Opens the file of that name in the working directory for reading its bytes
+// as they are. A name that is a directory counts as a file that cannot be
+// opened. Returns false when it cannot be opened.
+bool open_data_file(const char* name, file& out);
+
+// Reads what is there, up to size bytes, with one call of the system (calls
+// that a signal interrupted are made again). Returns the number of bytes
+// read, at least one; 0 at the end of the file; -1 when reading failed.
+long read_some(file f, char* buf, std::size_t size);
+
+void close_file(file f);
+
+file standard_output();
+file standard_error();
+
+// Writes all of text, going on after short writes and interrupted calls, and
+// waiting while the file cannot take more just now (a non-blocking pipe whose
+// reader is slow). Returns false when a write fails.
+bool write_all(file f, const char* text, std::size_t size);
+
+// The platform's text line end: "\n", or "\r\n" on Windows.
+extern const char line_end[];
+extern const std::size_t line_end_size;
+
+}  // namespace numecho::platform

@@ -1,0 +1,75 @@
+// The platform seam on POSIX systems: open(2), read(2), write(2), with poll(2)
+// for an output that is not ready.
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform.h"
+
+namespace numecho::platform {
+
+const char line_end[] = "\n";
+const std::size_t line_end_size = 1;
+
+bool open_data_file(const char* name, file& out) {
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // open(2) of a directory succeeds; reading it would not.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    out = fd;
+    return true;
+}
+
+long read_some(file f, char* buf, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(static_cast<int>(f), buf, size);
+        if (n >= 0) return static_cast<long>(n);
+        if (errno != EINTR) return -1;
+    }
+}
+
+void close_file(file f) { ::close(static_cast<int>(f)); }
+
+file standard_output() { return STDOUT_FILENO; }
+file standard_error() { return STDERR_FILENO; }
+
+namespace {
+
+// Waits until fd can take more output. A descriptor that another process
+// made non-blocking says EAGAIN instead of waiting itself.
+bool wait_until_writable(int fd) {
+    pollfd entry{fd, POLLOUT, 0};
+    for (;;) {
+        const int n = ::poll(&entry, 1, -1);
+        if (n > 0) return true;  // writable, or an error that the next write reports
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+    }
+}
+
+}  // namespace
+
+bool write_all(file f, const char* text, std::size_t size) {
+    const int fd = static_cast<int>(f);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, text, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_writable(fd)) continue;
+            return false;
+        }
+        // A write that takes nothing would repeat for ever: a failure too.
+        if (n == 0) return false;
+        text += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace numecho::platform

@@ -1,0 +1,58 @@
+// The platform seam on Windows: CreateFileA, ReadFile, WriteFile.
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include "platform.h"
+
+namespace numecho::platform {
+
+const char line_end[] = "\r\n";
+const std::size_t line_end_size = 2;
+
+namespace {
+
+HANDLE handle(file f) { return reinterpret_cast<HANDLE>(f); }
+
+}  // namespace
+
+bool open_data_file(const char* name, file& out) {
+    // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened at all.
+    const HANDLE h = ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    out = reinterpret_cast<file>(h);
+    return true;
+}
+
+long read_some(file f, char* buf, std::size_t size) {
+    DWORD n = 0;
+    const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    if (!::ReadFile(handle(f), buf, want, &n, nullptr)) {
+        // The writer of a pipe closing its end is the end of the input.
+        return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    }
+    return static_cast<long>(n);
+}
+
+void close_file(file f) { ::CloseHandle(handle(f)); }
+
+file standard_output() { return reinterpret_cast<file>(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+file standard_error() { return reinterpret_cast<file>(::GetStdHandle(STD_ERROR_HANDLE)); }
+
+bool write_all(file f, const char* text, std::size_t size) {
+    const HANDLE h = handle(f);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) return false;
+    while (size > 0) {
+        DWORD n = 0;
+        const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        // A write that takes nothing would repeat for ever: a failure too.
+        if (!::WriteFile(h, text, want, &n, nullptr) || n == 0) return false;
+        text += n;
+        size -= n;
+    }
+    return true;
+}
+
+}  // namespace numecho::platform
