@@ -23,10 +23,8 @@ import tempfile
 import time
 import unittest
 
-PROGRAM = os.path.abspath(sys.argv.pop(1))
-SHIM = sys.argv.pop(1)
-SHIM_MISSING = SHIM == "none"
-SHIM = os.path.abspath(SHIM)
+PROGRAM = None  # set from the command line
+SHIM = None  # None when the command line says "none"
 WRAPPER = os.environ.get("NUMECHO_WRAPPER", "").split()
 RUNNER = os.environ.get("NUMECHO_RUNNER", "").split()
 WINDOWS = os.environ.get("NUMECHO_TARGET") == "windows"
@@ -207,9 +205,13 @@ class Failures(Folder):
         self.assertEqual((b"".join(received), err, proc.returncode), (expected, b"", 0))
 
 
-@unittest.skipIf(SHIM_MISSING, "no fault shim: it needs a native, dynamically linked program")
 class Faults(Folder):
     """Reads and writes that fail partway, through the preloaded fault shim."""
+
+    def setUp(self):
+        if SHIM is None:
+            self.skipTest("no fault shim: it needs a native, dynamically linked program")
+        super().setUp()
 
     def run_with_faults(self, **settings):
         # A sanitized program accepts a preloaded library only when told to.
@@ -268,4 +270,7 @@ class Fifo(Folder):
 
 
 if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    SHIM = sys.argv.pop(1)
+    SHIM = None if SHIM == "none" else os.path.abspath(SHIM)
     unittest.main(verbosity=1)
