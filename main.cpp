@@ -14,14 +14,14 @@ namespace {
 
 namespace platform = numecho::platform;
 
-// Writes message and the platform's line end to standard error.
+// Writes message, which ends in a line feed, to standard error with the
+// platform's line end.
 void report(const char* message) {
     char text[64];
     const std::size_t n = std::strlen(message);
     std::memcpy(text, message, n);
-    std::memcpy(text + n, platform::line_end, platform::line_end_size);
     // Nothing more can be done if standard error fails too.
-    (void)platform::write_all(platform::standard_error(), text, n + platform::line_end_size);
+    (void)platform::write_all(platform::standard_error(), text, platform::end_line(text, n));
 }
 
 }  // namespace
@@ -29,30 +29,29 @@ void report(const char* message) {
 int main() {
     platform::file file;
     if (!platform::open_data_file("numbers.txt", file)) {
-        report("Data file not found!");
+        report("Data file not found!\n");
         std::exit(-1);
     }
 
     numecho::file_source source(file);
     numecho::number_scanner data(source);
     numecho::decimal i;
-    // A line, and room for a longer line end than the line feed echo_line writes.
+    // A line, and room for a line end longer than the line feed echo_line writes.
     char line[numecho::line_room + 1];
     const platform::file out = platform::standard_output();
     numecho::scan_status status;
     while ((status = data.next(i)) == numecho::scan_status::number) {
         std::size_t n = numecho::echo_line(i, line);
         if (n == 0) break;  // out of the range of doubles: the echo ends here
-        std::memcpy(line + n - 1, platform::line_end, platform::line_end_size);
-        n += platform::line_end_size - 1;
+        n = platform::end_line(line, n);
         // One write per line: each number appears as soon as it is read.
         if (!platform::write_all(out, line, n)) {
-            report("Error writing output!");
+            report("Error writing output!\n");
             return 1;
         }
     }
     if (status == numecho::scan_status::read_error) {
-        report("Error reading data file!");
+        report("Error reading data file!\n");
         return 1;
     }
     platform::close_file(file);

@@ -34,8 +34,9 @@ file standard_error();
 // reader is slow). Returns false when a write fails.
 bool write_all(file f, const char* text, std::size_t size);
 
-// The platform's text line end: "\n", or "\r\n" on Windows.
-extern const char line_end[];
-extern const std::size_t line_end_size;
+// Gives the line of n characters at line, which ends in a line feed, the
+// platform's text line end: it stays as it is, or becomes "\r\n" on Windows,
+// for which line needs room for one more character. Returns the new length.
+std::size_t end_line(char* line, std::size_t n);
 
 }  // namespace numecho::platform

@@ -11,8 +11,7 @@
 
 namespace numecho::platform {
 
-const char line_end[] = "\n";
-const std::size_t line_end_size = 1;
+std::size_t end_line(char*, std::size_t n) { return n; }
 
 bool open_data_file(const char* name, file& out) {
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);

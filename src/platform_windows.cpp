@@ -8,8 +8,11 @@
 
 namespace numecho::platform {
 
-const char line_end[] = "\r\n";
-const std::size_t line_end_size = 2;
+std::size_t end_line(char* line, std::size_t n) {
+    line[n - 1] = '\r';
+    line[n] = '\n';
+    return n + 1;
+}
 
 namespace {
 
