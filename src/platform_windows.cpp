@@ -18,6 +18,10 @@ namespace {
 
 HANDLE handle(file f) { return reinterpret_cast<HANDLE>(f); }
 
+// How much of size one ReadFile or WriteFile call is asked for: its count is
+// 32 bits wide.
+DWORD one_call(std::size_t size) { return size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size); }
+
 }  // namespace
 
 bool open_data_file(const char* name, file& out) {
@@ -31,8 +35,7 @@ bool open_data_file(const char* name, file& out) {
 
 long read_some(file f, char* buf, std::size_t size) {
     DWORD n = 0;
-    const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    if (!::ReadFile(handle(f), buf, want, &n, nullptr)) {
+    if (!::ReadFile(handle(f), buf, one_call(size), &n, nullptr)) {
         // The writer of a pipe closing its end is the end of the input.
         return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
     }
@@ -49,9 +52,8 @@ bool write_all(file f, const char* text, std::size_t size) {
     if (h == nullptr || h == INVALID_HANDLE_VALUE) return false;
     while (size > 0) {
         DWORD n = 0;
-        const DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
         // A write that takes nothing would repeat for ever: a failure too.
-        if (!::WriteFile(h, text, want, &n, nullptr) || n == 0) return false;
+        if (!::WriteFile(h, text, one_call(size), &n, nullptr) || n == 0) return false;
         text += n;
         size -= n;
     }

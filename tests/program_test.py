@@ -180,7 +180,6 @@ class Failures(Folder):
         result = self._reader_gone(signal.SIG_DFL)
         self.assertEqual((result.stderr, result.returncode), (b"", -signal.SIGPIPE))
 
-
     @NEEDS_POSIX
     def test_non_blocking_output_with_a_slow_reader(self):
         # Another process may leave the pipe non-blocking: writes then fail
