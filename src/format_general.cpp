@@ -1,7 +1,10 @@
 #include "format_general.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
+
+#include "digit_runs.h"
 
 namespace numecho {
 namespace {
@@ -12,12 +15,11 @@ constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Trailing zero digits of 0 to 99 as a two-digit pair.
-constexpr unsigned char pair_trailing_zeros[100] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+// Stores the eight characters of v at p, the lowest byte first.
+void store8(char* p, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
+    std::memcpy(p, &v, sizeof v);
+}
 
 }  // namespace
 
@@ -31,35 +33,34 @@ std::size_t format_general(double value, char* out) {
 }
 
 std::size_t format_six_digits(bool negative, std::uint32_t digits, int exponent, char* out) {
-    // The six digits as text, with slack for 8-byte copies from any of them.
-    char six[16] = {};
-    const std::uint32_t high = digits / 10000, middle = digits / 100 % 100, low = digits % 100;
-    std::memcpy(six, digit_pairs + 2 * high, 2);
-    std::memcpy(six + 2, digit_pairs + 2 * middle, 2);
-    std::memcpy(six + 4, digit_pairs + 2 * low, 2);
-    // How many digits stay once trailing zeros are dropped: 1 to 6.
-    int trailing = pair_trailing_zeros[low];
-    if (low == 0) trailing = middle == 0 ? 4 + pair_trailing_zeros[high] : 2 + pair_trailing_zeros[middle];
-    const int kept = 6 - trailing;
+    // The six digits as characters in one word, the first in the lowest byte,
+    // worked out in registers: three pairs in 16-bit lanes, each lane split
+    // into tens (x * 103 >> 10 is x / 10 for x below 100) and ones.
+    const std::uint32_t rest = digits % 10000;
+    const std::uint64_t pairs = digits / 10000 | std::uint64_t{rest / 100} << 16 | std::uint64_t{rest % 100} << 32;
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x0000000F000F000F;
+    const std::uint64_t values = tens | (pairs - tens * 10) << 8;
+    const std::uint64_t text = values + 0x0000303030303030;
+    // How many digits stay once trailing zeros are dropped, 1 to 6: the
+    // position of the last byte that is not zero.
+    const int kept = std::bit_width((values + 0x00007F7F7F7F7F7F) & 0x0000808080808080) / 8;
 
     char* p = out;
     *p = '-';
     p += negative;
     if (exponent >= 0 && exponent < 6) {
         // Integer digits, then a full stop and the rest, if any rest.
-        std::memcpy(p, six, 8);
-        std::memcpy(p + exponent + 2, six + exponent + 1, 8);
-        p[exponent + 1] = '.';
-        p += kept > exponent + 1 ? kept + 1 : exponent + 1;
+        const int integer = exponent + 1;
+        const std::uint64_t low = ~UINT64_C(0) >> (64 - 8 * integer);
+        store8(p, (text & low) | std::uint64_t{'.'} << 8 * integer | (text & ~low) << 8);
+        p += kept > integer ? kept + 1 : integer;
     } else if (exponent < 0 && exponent >= -4) {
         // "0.", the zeros before the first digit, the digits.
         std::memcpy(p, "0.000000", 8);
-        std::memcpy(p + 1 - exponent, six, 8);
+        store8(p + 1 - exponent, text);
         p += 1 - exponent + kept;
     } else {
-        p[0] = six[0];
-        p[1] = '.';
-        std::memcpy(p + 2, six + 1, 8);
+        store8(p, (text & 0xFF) | std::uint64_t{'.'} << 8 | (text & ~UINT64_C(0xFF)) << 8);
         p += kept > 1 ? kept + 1 : 1;
         const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
         p[0] = 'e';
