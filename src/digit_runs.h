@@ -27,6 +27,12 @@ inline std::uint64_t load8(const char* p) {
     return v;
 }
 
+// Stores v as eight characters at p, its lowest byte at p[0]: load8 undone.
+inline void store8(char* p, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
+    std::memcpy(p, &v, sizeof v);
+}
+
 // How many of the eight characters in v, from the lowest byte up, are digits
 // before the first one that is not: 0 to 8.
 inline int leading_digits(std::uint64_t v) {

@@ -15,10 +15,13 @@ constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Stores the eight characters of v at p, the lowest byte first.
-void store8(char* p, std::uint64_t v) {
-    if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
-    std::memcpy(p, &v, sizeof v);
+// Writes the six digits in text (the first in the lowest byte), of which kept
+// stay, with a full stop after the first integer (1 to 6) of them when any
+// digit stays after it. Returns the end of what it wrote.
+char* write_digits(char* p, std::uint64_t text, int kept, int integer) {
+    const std::uint64_t low = ~UINT64_C(0) >> (64 - 8 * integer);
+    store8(p, (text & low) | std::uint64_t{'.'} << 8 * integer | (text & ~low) << 8);
+    return p + (kept > integer ? kept + 1 : integer);
 }
 
 }  // namespace
@@ -49,19 +52,16 @@ std::size_t format_six_digits(bool negative, std::uint32_t digits, int exponent,
     *p = '-';
     p += negative;
     if (exponent >= 0 && exponent < 6) {
-        // Integer digits, then a full stop and the rest, if any rest.
-        const int integer = exponent + 1;
-        const std::uint64_t low = ~UINT64_C(0) >> (64 - 8 * integer);
-        store8(p, (text & low) | std::uint64_t{'.'} << 8 * integer | (text & ~low) << 8);
-        p += kept > integer ? kept + 1 : integer;
+        // The integer digits, then a full stop and the rest, if any rest.
+        p = write_digits(p, text, kept, exponent + 1);
     } else if (exponent < 0 && exponent >= -4) {
         // "0.", the zeros before the first digit, the digits.
         std::memcpy(p, "0.000000", 8);
         store8(p + 1 - exponent, text);
         p += 1 - exponent + kept;
     } else {
-        store8(p, (text & 0xFF) | std::uint64_t{'.'} << 8 | (text & ~UINT64_C(0xFF)) << 8);
-        p += kept > 1 ? kept + 1 : 1;
+        // One integer digit, the rest, then the exponent.
+        p = write_digits(p, text, kept, 1);
         const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
         p[0] = 'e';
         p[1] = exponent < 0 ? '-' : '+';
