@@ -10,29 +10,26 @@ namespace numecho {
 // Memory stays fixed however long the text is: the first max_digits significant
 // digits are kept as text (correct rounding to a double never needs more than
 // about 770 of them), and of the rest only "some later digit is not zero" is
-// kept. The first 19 significant digits are also kept as an integer for the
-// fast path.
+// kept.
 struct decimal {
     static constexpr int max_digits = 800;
-    static constexpr int mantissa_digits = 19;
+    // How many characters of digits are always set, with '0' past the kept
+    // ones, so that the fast route can read the first of them a word at a
+    // time.
+    static constexpr int zero_fill = 24;
 
     bool negative = false;
-    // The first min(digit_count, 19) significant digits as an integer.
-    std::uint64_t mantissa = 0;
     // Number of significant digits read, from the first non-zero digit on.
     // Counts characters of the file, so 64 bits cannot overflow.
     std::int64_t digit_count = 0;
-    // A non-zero digit stands after the first 19 significant digits.
-    bool mantissa_inexact = false;
     // A non-zero digit stands after the first max_digits significant digits.
     bool digits_inexact = false;
     // Power of ten of the leading significant digit: the value is
     // d0.d1d2... * 10^exponent. Meaningless when digit_count is 0 (a zero).
     std::int64_t exponent = 0;
-    // The first min(digit_count, max_digits) significant digits, as '0'..'9'.
-    // Filled only when digit_count is above 19: otherwise the mantissa holds
-    // them all.
-    char digits[max_digits];
+    // The first min(digit_count, max_digits) significant digits, as '0'..'9',
+    // then '0' up to at least the first zero_fill characters.
+    char digits[max_digits + zero_fill];
 
     bool is_zero() const { return digit_count == 0; }
     int kept_digits() const {

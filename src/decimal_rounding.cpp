@@ -1,45 +1,37 @@
 #include "decimal_rounding.h"
 
-#include "powers_of_ten.h"
+#include "digit_runs.h"
 
 namespace numecho {
 
 bool round_to_six_digits(const decimal& number, six_digits& out) {
     if (number.is_zero() || number.exponent < -299 || number.exponent > 299) return false;
 
-    // D = m * 10^(exponent - k + 1), plus less than one unit when later
-    // digits were dropped.
-    const std::uint64_t m = number.mantissa;
-    const int k = number.digit_count < decimal::mantissa_digits ? static_cast<int>(number.digit_count)
-                                                                : decimal::mantissa_digits;
-    int exponent = static_cast<int>(number.exponent);
-    if (k <= 6) {
-        // D is on the grid, and v lies far closer to it than to any midpoint.
-        out.digits = static_cast<std::uint32_t>(m * powers_of_ten[6 - k]);
-        out.exponent = exponent;
+    // The first fourteen significant digits, zeros past the last: six that
+    // stay, then eight that decide, read in the order of their value.
+    const std::uint64_t first = load8(number.digits);
+    const std::uint64_t next = byte_swap(load8(number.digits + 6));
+    constexpr std::uint64_t half = byte_swap(0x3030303030303035);  // "50000000"
+    constexpr std::uint64_t below_half = byte_swap(0x3939393939393934);  // "49999999"
+    if (next == half || next == below_half) return false;  // too near the midpoint
+    const std::uint64_t digits = first & 0x0000FFFFFFFFFFFF;
+    out.exponent = static_cast<int>(number.exponent);
+    // Rounding up adds one to the sixth digit. As an integer whose lowest
+    // byte is the last digit, with each byte 0xF6 more than the digit's value,
+    // a nine is 0xFF and the carry of adding one runs through the nines, which
+    // wrap to 0, as it would through binary ones.
+    const std::uint64_t up = next > half;
+    const std::uint64_t lifted = byte_swap(digits << 16) + 0x0000C6C6C6C6C6C6 + up;
+    if (lifted >> 48 != 0) {  // six nines rounded up: the carry makes a new leading digit
+        out.digits = 0x303030303031;  // "100000"
+        ++out.exponent;
         return true;
     }
-
-    const std::uint64_t unit = powers_of_ten[k - 6];
-    std::uint64_t q = m / unit;
-    const std::uint64_t r = m % unit;  // D lies r to r + dropped units above q * unit
-    const std::uint64_t half = unit / 2;
-    const std::uint64_t dropped = number.mantissa_inexact ? 1 : 0;
-    // |v - D| <= 2^-53 * (m + dropped) units; an integer distance is larger
-    // than that exactly when it is larger than its floor.
-    const std::uint64_t error = (m + dropped) >> 53;
-    const bool below = r + dropped < half && half - (r + dropped) > error;
-    const bool above = r > half && r - half > error;
-    if (!below && !above) return false;  // v may lie on either side of the midpoint
-    if (above) {
-        ++q;
-        if (q == 1000000) {  // the carry makes a new leading digit
-            q = 100000;
-            ++exponent;
-        }
-    }
-    out.digits = static_cast<std::uint32_t>(q);
-    out.exponent = exponent;
+    // Back to characters: the bytes that wrapped are 0, the others still hold
+    // their 0xF6. No byte carries into the next. Chosen by arithmetic, since a
+    // branch on the rounding would go either way at random.
+    const std::uint64_t unwrapped = (lifted >> 7) & 0x0000010101010101;
+    out.digits = byte_swap(lifted + 0x0000303030303030 - unwrapped * 0xF6) >> 16;
     return true;
 }
 

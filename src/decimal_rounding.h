@@ -6,21 +6,26 @@
 
 namespace numecho {
 
-// A value rounded to six significant digits: digits is 100000 to 999999 and
-// exponent the power of ten of its leading digit.
+// A value rounded to six significant digits: digits holds them as characters,
+// the first in the lowest byte and zeros in the two bytes above them, and
+// exponent is the power of ten of the leading digit.
 struct six_digits {
-    std::uint32_t digits;
+    std::uint64_t digits;
     int exponent;
 };
 
 // The fast route to the output: rounds a scanned number to six significant
-// digits straight from its decimal digits, with no conversion to binary.
+// digits straight from its decimal digits, as text, with no conversion to
+// binary.
 //
 // The output is the six-digit rounding of the double v nearest the decimal D
-// that was read, and |v - D| <= 2^-53 |D| in the normal range. Wherever no
-// midpoint of the six-digit grid lies that close to D, rounding D itself gives
-// the same six digits. Returns false, leaving the answer to the exact route,
-// for near-ties, for magnitudes outside 1e-299 to 1e300, and for zero.
+// that was read, and |v - D| <= 2^-53 |D| in the normal range: less than
+// 2^-53 * 10^6, about 1.1e-10, of a unit in the sixth digit. Wherever D lies
+// farther than 1e-8 of a unit from a midpoint of the six-digit grid, rounding
+// D itself gives the same six digits, and the eight digits after the sixth
+// tell. Returns false, leaving the answer to the exact route, when those
+// eight are 49999999 or 50000000, for magnitudes outside 1e-299 to 1e300, and
+// for zero.
 bool round_to_six_digits(const decimal& number, six_digits& out);
 
 }  // namespace numecho

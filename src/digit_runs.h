@@ -1,21 +1,26 @@
 #pragma once
 
-// Eight characters at a time: how many leading characters are decimal digits,
-// and their value. The scanner uses these for numbers that lie wholly inside
-// its buffer, so that a run of digits costs a few instructions and no branch
-// per character.
+// Eight characters at a time: loads and stores in a fixed byte order, and the
+// value of a run of digits. The scanner and the fast route use these so that a
+// number costs a few instructions and no branch per character.
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace numecho {
 
-// v with its bytes in the opposite order; compilers make one instruction of it.
+// v with its bytes in the opposite order: one instruction where the compiler
+// offers it as a built-in, which it does not always find in the shifts.
 constexpr std::uint64_t byte_swap(std::uint64_t v) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_bswap64(v);
+#else
     v = (v & 0x00FF00FF00FF00FF) << 8 | (v >> 8 & 0x00FF00FF00FF00FF);
     v = (v & 0x0000FFFF0000FFFF) << 16 | (v >> 16 & 0x0000FFFF0000FFFF);
     return v << 32 | v >> 32;
+#endif
 }
 static_assert(byte_swap(0x0102030405060708) == 0x0807060504030201);
 
@@ -33,15 +38,18 @@ inline void store8(char* p, std::uint64_t v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// How many of the eight characters in v, from the lowest byte up, are digits
-// before the first one that is not: 0 to 8.
-inline int leading_digits(std::uint64_t v) {
-    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
-    constexpr std::uint64_t threes = 0x3030303030303030;
-    // A byte is a digit when its high half is 3 and adding 6 keeps it so. A
-    // carry out of a byte that is not a digit only reaches bytes after it.
-    const std::uint64_t not_digit = ((v & high) ^ threes) | (((v + 0x0606060606060606) & high) ^ threes);
-    return not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
+// The mask of the lowest n bytes of a word, for n from -16 to 24: no byte
+// below 1, every byte from 8 on.
+inline std::uint64_t low_bytes(int n) {
+    static constexpr auto masks = [] {
+        std::array<std::uint64_t, 41> m{};
+        for (int k = 0; k < 41; ++k) {
+            const int bytes = k - 16;
+            m[k] = bytes <= 0 ? 0 : bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * bytes) - 1;
+        }
+        return m;
+    }();
+    return masks[static_cast<std::size_t>(n + 16)];
 }
 
 // The value of the first n (1 to 8) characters in v, which are digits.

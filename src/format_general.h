@@ -16,9 +16,10 @@ constexpr std::size_t general_room = 32;
 // of the text written to out, which must have general_room characters of room.
 std::size_t format_general(double value, char* out);
 
-// The same notation for a value already rounded: negative, digits (100000 to
-// 999999, its six significant digits) and the power of ten of its leading
+// The same notation for a value already rounded: negative, text (its six
+// significant digits as characters, the first in the lowest byte, the first not
+// '0', and zeros in the two bytes above) and the power of ten of its leading
 // digit, from -999 to 999.
-std::size_t format_six_digits(bool negative, std::uint32_t digits, int exponent, char* out);
+std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, char* out);
 
 }  // namespace numecho

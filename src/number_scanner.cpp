@@ -2,16 +2,16 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
+#include "character_classes.h"
 #include "digit_runs.h"
-#include "powers_of_ten.h"
 
 namespace numecho {
 namespace {
 
-bool is_space(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// Space, tab, line feed, vertical tab, form feed and carriage return.
+bool is_space(int c) { return static_cast<unsigned>(c) <= ' ' && (UINT64_C(0x100003E00) >> c & 1) != 0; }
 
 bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 
@@ -21,78 +21,68 @@ bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 // zero.
 constexpr std::int64_t exponent_cap = INT64_C(100000000000000000);
 
-// How many characters the scanner must have in its buffer, from the start of
-// a number, to try scan_short_number on it: every load it makes stays inside.
-constexpr std::ptrdiff_t short_number_window = 64;
+// The longest word the word scan takes.
+constexpr int word_window = 24;
 
-// The value of the run of n (0 to 19) digits at p. Reads 8 characters at a
-// time, which may go past the run.
-std::uint64_t run_value(const char* p, int n) {
-    std::uint64_t value = 0;
-    for (; n >= 8; n -= 8, p += 8) value = value * 100000000 + digits_value(load8(p), 8);
-    if (n > 0) value = value * powers_of_ten[n] + digits_value(load8(p), n);
-    return value;
-}
+// Scans the common number: a word of at most word_window characters that is
+// wholly a number, with an exponent of at most four digits, followed in the
+// buffer, before end, by a character at or below the space. Reads up to 49
+// characters from p, which may go past end. Returns the character after the
+// word, or nullptr, having changed nothing that matters, when the text is
+// anything else: the general scan then takes it from p.
+//
+// It finds the parts of the word from masks of its character classes, with
+// no branch on the shape of the number, so that numbers of mixed shapes cost
+// the same.
+const char* scan_word(const char* p, const char* end, decimal& out) {
+    const character_classes c = classify(p);
+    auto below = [](int k) { return (1u << k) - 1; };
+    const std::uint32_t ends = c.word_end & below(word_window + 1);
+    const int length = std::countr_zero(ends);
+    if (ends == 0 || p + length >= end) return nullptr;
 
-// The length of the run of digits at p, counted up to 24: longer runs are not
-// short numbers anyway.
-int run_length(const char* p) {
-    int n = leading_digits(load8(p));
-    if (n == 8) {
-        n += leading_digits(load8(p + 8));
-        if (n == 16) n += leading_digits(load8(p + 16));
-    }
-    return n;
-}
+    // An optional sign, digits with at most one full stop, then optionally
+    // the exponent mark, a sign and one to four digits.
+    const std::uint32_t within = below(length);
+    const std::uint32_t marks = c.exponent_mark & within;
+    const int mark = std::countr_zero(marks | 1u << length);  // length when there is none
+    const std::uint32_t exponent_sign = c.sign & marks << 1;
+    const std::uint32_t points = c.point & within;
+    const int point = std::countr_zero(points | 1u << mark);  // mark when there is none
+    // With no exponent this comes to 1, a harmless count for the digits_value
+    // below, whose result is then dropped.
+    const int exponent_digits = length - mark - 1 - (exponent_sign != 0) + 2 * (marks == 0);
+    // All the conditions are worked out and joined with & rather than &&, so
+    // that they cost one branch, which rarely goes the other way.
+    const bool valid = (((c.digit | points | marks | c.sign) & within) == within) &
+                       ((marks & (marks - 1)) == 0) & ((points & (points - 1)) == 0) & ((points >> mark) == 0) &
+                       ((c.sign & within & ~(1u | exponent_sign)) == 0) & ((c.digit & below(mark)) != 0) &
+                       (static_cast<unsigned>(exponent_digits - 1) < 4);
+    if (!valid) return nullptr;
 
-// Scans the common number: at most 19 digits in all, and an exponent of at
-// most four digits, lying wholly in memory that may be read for
-// short_number_window characters from p. Returns the character after it, or
-// nullptr, having changed nothing that matters, when the text is anything else
-// (too many digits, no digit, an e with no exponent digits): the general scan
-// then takes it from p.
-const char* scan_short_number(const char* p, decimal& out) {
-    const bool negative = *p == '-';
-    p += negative || *p == '+';
-    const int integer_length = run_length(p);
-    const char* integer = p;
-    p += integer_length;
-    int fraction_length = 0;
-    const char* fraction = p + 1;
-    if (*p == '.') {
-        fraction_length = run_length(fraction);
-        p = fraction + fraction_length;
-    }
-    if (integer_length + fraction_length > decimal::mantissa_digits || integer_length + fraction_length == 0) {
-        return nullptr;
-    }
-    int exponent = 0;
-    if ((*p | 0x20) == 'e') {
-        const bool exponent_negative = p[1] == '-';
-        const char* digits = p + 1 + (exponent_negative || p[1] == '+');
-        const int length = leading_digits(load8(digits));
-        if (length == 0 || length > 4) return nullptr;
-        exponent = static_cast<int>(digits_value(load8(digits), length));
-        if (exponent_negative) exponent = -exponent;
-        p = digits + length;
+    // The significant digits, from the first that is not zero, with the full
+    // stop taken out and zeros after the last: three words of characters.
+    const int lead = std::countr_zero((c.nonzero & below(mark)) | 1u << mark);  // mark for zero
+    const int count = mark - lead - (point > lead && point < mark);
+    // Where the full stop stands among the digits from lead, if it does.
+    const int cut = point > lead ? point - lead : word_window;
+    const char* digits = p + lead;
+    for (int k = 0; k < word_window / 8; ++k) {
+        const std::uint64_t before = low_bytes(cut - 8 * k);
+        const std::uint64_t kept = low_bytes(count - 8 * k);
+        const std::uint64_t text = (load8(digits + 8 * k) & before) | (load8(digits + 8 * k + 1) & ~before);
+        store8(out.digits + 8 * k, (text & kept) | (UINT64_C(0x3030303030303030) & ~kept));
     }
 
-    const std::uint64_t mantissa =
-        run_value(integer, integer_length) * powers_of_ten[fraction_length] + run_value(fraction, fraction_length);
-    // Significant digits: those of the mantissa, whose leading zeros the
-    // integer dropped and whose trailing zeros it kept.
-    int count = 0;
-    if (mantissa != 0) {
-        const int guess = std::bit_width(mantissa) * 1233 >> 12;  // about log10(2) per bit
-        count = guess + (mantissa >= powers_of_ten[guess]);
-    }
-    out.negative = negative;
-    out.mantissa = mantissa;
+    const int exponent_start = mark + 1 + (exponent_sign != 0);
+    const std::int64_t magnitude =
+        digits_value(load8(p + exponent_start), exponent_digits) & -static_cast<std::int64_t>(marks != 0);
+    const std::int64_t minus = -static_cast<std::int64_t>(p[mark + 1] == '-');  // all ones or zero
+    out.negative = p[0] == '-';
     out.digit_count = count;
-    out.mantissa_inexact = false;
     out.digits_inexact = false;
-    out.exponent = count - 1 - fraction_length + exponent;
-    return p;
+    out.exponent = point - lead - (lead < point) + ((magnitude ^ minus) - minus);
+    return p + length;
 }
 
 }  // namespace
@@ -108,6 +98,22 @@ std::size_t number_scanner::refill() {
 }
 
 scan_status number_scanner::next(decimal& out) {
+    // The common case first, in a small function of its own: a short number
+    // after white space, wholly in the buffer.
+    const char* p = buf_ + pos_;
+    const char* end = buf_ + end_;
+    while (p != end && is_space(static_cast<unsigned char>(*p))) ++p;
+    pos_ = static_cast<std::size_t>(p - buf_);
+    if (p != end && !stopped_) {
+        if (const char* after = scan_word(p, end, out)) {
+            pos_ = static_cast<std::size_t>(after - buf_);
+            return scan_status::number;
+        }
+    }
+    return next_in_general(out);
+}
+
+scan_status number_scanner::next_in_general(decimal& out) {
     if (stopped_) return scan_status::not_a_number;
 
     // The cursor lives in locals while a number is scanned, so that the
@@ -137,12 +143,6 @@ scan_status number_scanner::next(decimal& out) {
         c = peek();
     }
     if (c < 0) return finish(failed_ ? scan_status::read_error : scan_status::end);
-    if (end - p >= short_number_window) {
-        if (const char* after = scan_short_number(p, out)) {
-            p = after;
-            return finish(scan_status::number);
-        }
-    }
 
     bool negative = false;
     if (c == '+' || c == '-') {
@@ -151,16 +151,9 @@ scan_status number_scanner::next(decimal& out) {
         c = peek();
     }
 
-    std::uint64_t mantissa = 0;
     std::int64_t count = 0;  // significant digits so far
-    bool mantissa_inexact = false;
     bool digits_inexact = false;
     auto take = [&](int d) {
-        if (count < decimal::mantissa_digits) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(d - '0');
-        } else if (d != '0') {
-            mantissa_inexact = true;
-        }
         if (count < decimal::max_digits) {
             out.digits[count] = static_cast<char>(d);
         } else if (d != '0') {
@@ -226,9 +219,8 @@ scan_status number_scanner::next(decimal& out) {
     if (failed_) return finish(scan_status::read_error);
 
     out.negative = negative;
-    out.mantissa = mantissa;
     out.digit_count = count;
-    out.mantissa_inexact = mantissa_inexact;
+    std::memset(out.digits + out.kept_digits(), '0', decimal::zero_fill);
     out.digits_inexact = digits_inexact;
     out.exponent = (integer_digits > 0 ? integer_digits - 1 : -(leading_zeros + 1)) + exponent;
     return finish(scan_status::number);

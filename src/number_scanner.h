@@ -28,7 +28,8 @@ enum class scan_status {
 // The buffer is refilled only when the scanner needs its next character, by
 // one read of the source, so a number is returned as soon as the character
 // after it has arrived. A short number that lies wholly in the buffer, with
-// room to spare, is scanned eight characters at a time.
+// the character after it, is taken apart from masks of the classes of its
+// characters, 32 at a time.
 class number_scanner {
 public:
     static constexpr std::size_t buffer_size = 64 * 1024;
@@ -40,6 +41,9 @@ public:
     scan_status next(decimal& out);
 
 private:
+    // next() for all that the word scan does not take: the numbers it reads
+    // a character at a time, refills, the end and errors.
+    scan_status next_in_general(decimal& out);
     // Reads the next piece of input into the buffer; returns its length, or 0
     // at the end of the input or after a read error.
     std::size_t refill();
@@ -51,7 +55,10 @@ private:
     bool failed_ = false;
     // The last number ended at an e or E with no exponent digits.
     bool stopped_ = false;
-    char buf_[buffer_size];
+    // The bytes past buffer_size are never filled: they let the scan of a
+    // short number read whole words past the end of what was read. Zeroed, so
+    // that nothing there is left unset.
+    char buf_[buffer_size + 64] = {};
 };
 
 }  // namespace numecho

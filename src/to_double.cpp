@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <version>
 
@@ -61,20 +62,14 @@ bool to_double(const decimal& number, double& value) {
     char text[decimal::max_digits + 32];
     char* p = text;
     if (number.negative) *p++ = '-';
-    std::int64_t exponent = number.exponent;
-    if (number.digit_count <= decimal::mantissa_digits) {
-        // All the digits are in the mantissa: "ddd...e<exponent of the last digit>".
-        p = std::to_chars(p, text + sizeof text, number.mantissa).ptr;
-        exponent -= number.digit_count - 1;
-    } else {
-        const int kept = number.kept_digits();
-        *p++ = number.digits[0];
-        *p++ = '.';
-        for (int k = 1; k < kept; ++k) *p++ = number.digits[k];
-        if (number.digits_inexact) *p++ = '1';
-    }
+    const int kept = number.kept_digits();
+    *p++ = number.digits[0];
+    *p++ = '.';
+    std::memcpy(p, number.digits + 1, static_cast<std::size_t>(kept - 1));
+    p += kept - 1;
+    if (number.digits_inexact) *p++ = '1';
     *p++ = 'e';
-    const auto exponent_end = std::to_chars(p, text + sizeof text, static_cast<int>(exponent)).ptr;
+    const auto exponent_end = std::to_chars(p, text + sizeof text, static_cast<int>(number.exponent)).ptr;
 
     *exponent_end = '\0';
     return nearest_double(text, exponent_end, number, value);

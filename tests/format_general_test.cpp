@@ -28,10 +28,15 @@ std::string library_general(double value) {
 std::string six_digits(double value) {
     char sci[64];
     const char* end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 5).ptr;
-    std::uint32_t digits = 0;
+    // The digits as characters in a word, the first in the lowest byte.
+    std::uint64_t digits = 0;
+    int shift = 0;
     const char* p = sci;
     for (; *p != 'e'; ++p) {
-        if (*p != '.') digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+        if (*p != '.') {
+            digits |= std::uint64_t{static_cast<unsigned char>(*p)} << shift;
+            shift += 8;
+        }
     }
     int exponent = 0;
     std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,15 +176,13 @@ void expect_same_scans(const std::string& text) {
         if (sa != scan_status::number) return;
         ASSERT_EQ(x.negative, y.negative) << "number " << n;
         ASSERT_EQ(x.digit_count, y.digit_count) << "number " << n;
-        ASSERT_EQ(x.mantissa, y.mantissa) << "number " << n;
-        ASSERT_EQ(x.mantissa_inexact, y.mantissa_inexact) << "number " << n;
         ASSERT_EQ(x.digits_inexact, y.digits_inexact) << "number " << n;
         if (x.digit_count != 0) {
             ASSERT_EQ(x.exponent, y.exponent) << "number " << n;
         }
-        if (x.digit_count > numecho::decimal::mantissa_digits) {
-            ASSERT_EQ(std::string(x.digits, x.kept_digits()), std::string(y.digits, y.kept_digits()));
-        }
+        // The kept digits and the zeros after them.
+        const std::size_t length = static_cast<std::size_t>(std::max(x.kept_digits(), numecho::decimal::zero_fill));
+        ASSERT_EQ(std::string(x.digits, length), std::string(y.digits, length)) << "number " << n;
     }
 }
 
@@ -231,7 +230,7 @@ TEST(NumberScanner, ReadsNoFurtherThanTheNextCharacter) {
         pieces_source source({"12", "3 ", "4"});
         numecho::number_scanner scanner(source);
         ASSERT_EQ(scanner.next(number), scan_status::number);
-        EXPECT_EQ(number.mantissa, 123u);
+        EXPECT_EQ(std::string(number.digits, 3), "123");
         EXPECT_EQ(source.reads, 2);
     }
     {
@@ -266,16 +265,15 @@ TEST(NumberScanner, FillsTheDecimal) {
     numecho::decimal number;
     ASSERT_EQ(scanner.next(number), scan_status::number);
     EXPECT_TRUE(number.negative);
-    EXPECT_EQ(number.mantissa, 1234567890123456789u);
+    EXPECT_EQ(std::string(number.digits, 25), "1234567890123456789012345");
     EXPECT_EQ(number.digit_count, 25);
-    EXPECT_TRUE(number.mantissa_inexact);
     EXPECT_FALSE(number.digits_inexact);
     EXPECT_EQ(number.exponent, 0);
     ASSERT_EQ(scanner.next(number), scan_status::number);
     EXPECT_FALSE(number.negative);
-    EXPECT_EQ(number.mantissa, 50u);
+    EXPECT_EQ(std::string(number.digits, numecho::decimal::zero_fill),
+              "50" + std::string(numecho::decimal::zero_fill - 2, '0'));
     EXPECT_EQ(number.digit_count, 2);
-    EXPECT_FALSE(number.mantissa_inexact);
     EXPECT_EQ(number.exponent, -4);
     ASSERT_EQ(scanner.next(number), scan_status::number);
     EXPECT_EQ(number.exponent, -5);
