@@ -35,7 +35,15 @@ inline std::uint64_t load8(const char* p) {
 // Stores v as eight characters at p, its lowest byte at p[0]: load8 undone.
 inline void store8(char* p, std::uint64_t v) {
     if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
+#if defined(__GNUC__) || defined(__clang__)
+    // Under _FORTIFY_SOURCE, memcpy to a place whose room the compiler cannot
+    // work out becomes a call that checks it, on the path of every number.
+    // The callers give each store its room (the room constants say how much,
+    // and the sanitizer run checks them), so the plain built-in store.
+    __builtin_memcpy(p, &v, sizeof v);
+#else
     std::memcpy(p, &v, sizeof v);
+#endif
 }
 
 // The mask of the lowest n bytes of a word, for n from -16 to 24: no byte

@@ -1,5 +1,6 @@
 #include "format_general.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -8,6 +9,17 @@
 
 namespace numecho {
 namespace {
+
+// The digits of an exponent's magnitude, 0 to 999, as characters (the first
+// in the lowest byte): at least two of them. Their count is in the top byte.
+constexpr auto exponent_digits = [] {
+    std::array<std::uint32_t, 1000> table{};
+    for (unsigned m = 0; m < 1000; ++m) {
+        const std::uint32_t two = ('0' + m / 10 % 10) | ('0' + m % 10) << 8;
+        table[m] = m < 100 ? two | 2u << 24 : ('0' + m / 100) | two << 8 | 3u << 24;
+    }
+    return table;
+}();
 
 }  // namespace
 
@@ -46,16 +58,11 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     const int length = below_one ? zeros + kept : kept > integer ? kept + 1 : integer;
 
     // Outside plain notation, the exponent: "e", its sign, two or three digits.
-    const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-    const unsigned hundreds = magnitude / 100;
-    const unsigned rest = magnitude % 100;
-    const unsigned tens = rest * 103 >> 10;  // rest / 10 for rest below 100
-    const std::uint64_t pair = ('0' + tens) | ('0' + rest - 10 * tens) << 8;
-    const bool three = magnitude >= 100;
-    const std::uint64_t digits = pair << (8 * three) | (('0' + hundreds) & -std::uint64_t{three});
+    const std::uint32_t digits = exponent_digits[static_cast<unsigned>(exponent < 0 ? -exponent : exponent)];
     const std::uint64_t sign = exponent < 0 ? '-' : '+';
-    store8(p + length, 'e' | sign << 8 | digits << 16);
-    return static_cast<std::size_t>(negative + length + (plain ? 0 : 4 + three));
+    store8(p + length, 'e' | sign << 8 | std::uint64_t{digits & 0xFFFFFF} << 16);
+    const int suffix = static_cast<int>(2 + (digits >> 24)) & -static_cast<int>(!plain);
+    return static_cast<std::size_t>(negative + length + suffix);
 }
 
 }  // namespace numecho

@@ -52,11 +52,13 @@ const char* scan_word(const char* p, const char* end, decimal& out) {
     // With no exponent this comes to 1, a harmless count for the digits_value
     // below, whose result is then dropped.
     const int exponent_digits = length - mark - 1 - (exponent_sign != 0) + 2 * (marks == 0);
-    // All the conditions are worked out and joined with & rather than &&, so
-    // that they cost one branch, which rarely goes the other way.
-    const bool valid = (((c.digit | points | marks | c.sign) & within) == within) &
-                       ((marks & (marks - 1)) == 0) & ((points & (points - 1)) == 0) & ((points >> mark) == 0) &
-                       ((c.sign & within & ~(1u | exponent_sign)) == 0) & ((c.digit & below(mark)) != 0) &
+    // Each fault as a mask, joined with | so that all of them cost one test and
+    // one branch, which rarely goes the other way: a character of no class, a
+    // second mark or full stop, a full stop after the mark, a sign anywhere but
+    // first or after the mark.
+    const std::uint32_t faults = (within & ~(c.digit | points | marks | c.sign)) | (marks & (marks - 1)) |
+                                 (points & (points - 1)) | (points >> mark) | (c.sign & within & ~(1u | exponent_sign));
+    const bool valid = (faults == 0) & ((c.digit & below(mark)) != 0) &  // a digit before the mark
                        (static_cast<unsigned>(exponent_digits - 1) < 4);
     if (!valid) return nullptr;
 
