@@ -8,9 +8,11 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
     if (number.is_zero() || number.exponent < -299 || number.exponent > 299) return false;
 
     // The first fourteen significant digits, zeros past the last: six that
-    // stay, then eight that decide, read in the order of their value.
+    // stay, then eight that decide, read in the order of their value. The
+    // loads match the scanner's eight-byte stores, so that each is served
+    // straight from its store.
     const std::uint64_t first = load8(number.digits);
-    const std::uint64_t next = byte_swap(load8(number.digits + 6));
+    const std::uint64_t next = byte_swap(first >> 48 | load8(number.digits + 8) << 16);
     constexpr std::uint64_t half = byte_swap(0x3030303030303035);  // "50000000"
     constexpr std::uint64_t below_half = byte_swap(0x3939393939393934);  // "49999999"
     if (next == half || next == below_half) return false;  // too near the midpoint

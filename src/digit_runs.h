@@ -24,6 +24,15 @@ constexpr std::uint64_t byte_swap(std::uint64_t v) {
 }
 static_assert(byte_swap(0x0102030405060708) == 0x0807060504030201);
 
+// a when c holds, else b, chosen by masks. Compilers make a branch of some
+// ?: choices, and a branch on the shape of each number goes either way at
+// random when shapes are mixed.
+template <typename T>
+constexpr T choose(bool c, T a, T b) {
+    const T mask = static_cast<T>(-static_cast<T>(c));
+    return static_cast<T>((a & mask) | (b & ~mask));
+}
+
 // The eight characters at p as an integer whose lowest byte is p[0].
 inline std::uint64_t load8(const char* p) {
     std::uint64_t v;
@@ -60,15 +69,13 @@ inline std::uint64_t low_bytes(int n) {
     return masks[static_cast<std::size_t>(n + 16)];
 }
 
-// The value of the first n (1 to 8) characters in v, which are digits.
+// The value of the first n (1 to 4) characters in v, which are digits.
 inline std::uint32_t digits_value(std::uint64_t v, int n) {
-    v -= 0x3030303030303030;  // a borrow only reaches the bytes after the digits
-    v <<= 8 * (8 - n);        // drop those bytes; zeros come in before the digits
-    v = v * 10 + (v >> 8);    // pairs of digits
-    v = (((v & 0x000000FF000000FF) * (100 + (UINT64_C(1000000) << 32))) +
-         (((v >> 16) & 0x000000FF000000FF) * (1 + (UINT64_C(10000) << 32)))) >>
-        32;
-    return static_cast<std::uint32_t>(v);
+    // A borrow only reaches the bytes after the digits, and the shift drops
+    // those bytes; zeros come in before the digits, the last digit on top.
+    std::uint32_t x = (static_cast<std::uint32_t>(v) - 0x30303030) << 8 * (4 - n);
+    x = x * 10 + (x >> 8);  // two pairs of digits, in bytes 0 and 2
+    return (x & 0xFF) * 100 + (x >> 16 & 0xFF);
 }
 
 }  // namespace numecho

@@ -36,7 +36,9 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     // How many digits stay once trailing zeros are dropped, 1 to 6: the
     // position of the last byte whose digit is not zero.
     const std::uint64_t values = text - 0x0000303030303030;
-    const int kept = std::bit_width((values + 0x00007F7F7F7F7F7F) & 0x0000808080808080) / 8;
+    // The first digit is never 0, so the | 1 changes nothing but tells the
+    // compiler that the width is never taken of zero.
+    const int kept = std::bit_width(((values + 0x00007F7F7F7F7F7F) & 0x0000808080808080) | 1) / 8;
 
     // The notation is chosen by arithmetic, not by branches, which would go
     // each way at random on mixed numbers: every part is written, and the
@@ -46,16 +48,18 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     char* p = out;
     *p = '-';
     p += negative;
-    // Below one, "0." and the zeros before the first digit, then the digits.
+    // The digits with a full stop after the first integer of them, and the
+    // full stop only when a digit stays after it: the integer digits of plain
+    // notation, the one of scientific notation. Below one, "0." and the zeros
+    // before the first digit come first, and the full stop goes after all the
+    // digits that stay, where it is not counted.
     store8(p, 0x3030303030302E30);  // "0.000000"
-    const int zeros = below_one ? 1 - exponent : 0;
-    // Otherwise the integer digits, then a full stop and the rest, if any rest.
+    const int zeros = (1 - exponent) & -static_cast<int>(below_one);
     const bool integers = static_cast<unsigned>(exponent) < 6;  // 0 to 5
-    const int integer = 1 + (exponent & -static_cast<int>(integers));  // masks, as compilers branch on ?:
-    const std::uint64_t low = ~UINT64_C(0) >> (64 - 8 * integer);
-    const std::uint64_t pointed = (text & low) | std::uint64_t{'.'} << 8 * integer | (text & ~low) << 8;
-    store8(p + zeros, below_one ? text : pointed);
-    const int length = below_one ? zeros + kept : kept > integer ? kept + 1 : integer;
+    const int integer = choose(below_one, kept, 1 + (exponent & -static_cast<int>(integers)));
+    const std::uint64_t low = low_bytes(integer);  // low + 1 is the byte after them
+    store8(p + zeros, (text & low) | (low + 1) * '.' | (text & ~low) << 8);
+    const int length = zeros + (kept > integer ? kept + 1 : integer);
 
     // Outside plain notation, the exponent: "e", its sign, two or three digits.
     const std::uint32_t digits = exponent_digits[static_cast<unsigned>(exponent < 0 ? -exponent : exponent)];
