@@ -18,22 +18,27 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
     if (next == half || next == below_half) return false;  // too near the midpoint
     const std::uint64_t digits = first & 0x0000FFFFFFFFFFFF;
     out.exponent = static_cast<int>(number.exponent);
-    // Rounding up adds one to the sixth digit. As an integer whose lowest
-    // byte is the last digit, with each byte 0xF6 more than the digit's value,
-    // a nine is 0xFF and the carry of adding one runs through the nines, which
-    // wrap to 0, as it would through binary ones.
+    // Rounding up adds one to the sixth digit, chosen by arithmetic since a
+    // branch on it would go either way at random. Only a nine there carries
+    // further, which is rare enough for a branch.
     const std::uint64_t up = next > half;
-    const std::uint64_t lifted = byte_swap(digits << 16) + 0x0000C6C6C6C6C6C6 + up;
-    if (lifted >> 48 != 0) {  // six nines rounded up: the carry makes a new leading digit
-        out.digits = 0x303030303031;  // "100000"
-        ++out.exponent;
-        return true;
+    out.digits = digits + (up << 40);
+    if ((out.digits >> 40) == '9' + 1) [[unlikely]] {
+        // As an integer whose lowest byte is the last digit, with each byte
+        // 0xF6 more than the digit's value, a nine is 0xFF and the carry of
+        // adding one runs through the nines, which wrap to 0, as it would
+        // through binary ones.
+        const std::uint64_t lifted = byte_swap(digits << 16) + 0x0000C6C6C6C6C6C6 + 1;
+        if (lifted >> 48 != 0) {  // six nines: the carry makes a new leading digit
+            out.digits = 0x303030303031;  // "100000"
+            ++out.exponent;
+            return true;
+        }
+        // Back to characters: the bytes that wrapped are 0, the others still
+        // hold their 0xF6. No byte carries into the next.
+        const std::uint64_t unwrapped = (lifted >> 7) & 0x0000010101010101;
+        out.digits = byte_swap(lifted + 0x0000303030303030 - unwrapped * 0xF6) >> 16;
     }
-    // Back to characters: the bytes that wrapped are 0, the others still hold
-    // their 0xF6. No byte carries into the next. Chosen by arithmetic, since a
-    // branch on the rounding would go either way at random.
-    const std::uint64_t unwrapped = (lifted >> 7) & 0x0000010101010101;
-    out.digits = byte_swap(lifted + 0x0000303030303030 - unwrapped * 0xF6) >> 16;
     return true;
 }
 
