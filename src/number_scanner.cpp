@@ -96,6 +96,10 @@ std::size_t number_scanner::refill() {
         (n == 0 ? at_end_ : failed_) = true;
         return 0;
     }
+    // The word scan reads past what was read: set those bytes, so that none
+    // it reads is left unset. Only these: touching the whole buffer would
+    // cost a start-up on a small file a page fault for each of its pages.
+    std::memset(buf_ + n, 0, read_ahead);
     return static_cast<std::size_t>(n);
 }
 

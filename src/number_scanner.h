@@ -55,10 +55,10 @@ private:
     bool failed_ = false;
     // The last number ended at an e or E with no exponent digits.
     bool stopped_ = false;
-    // The bytes past buffer_size are never filled: they let the scan of a
-    // short number read whole words past the end of what was read. Zeroed, so
-    // that nothing there is left unset.
-    char buf_[buffer_size + 64] = {};
+    // How far past the end of what was read the scan of a short number may
+    // read, whole words at a time; refill() zeroes that much after each read.
+    static constexpr std::size_t read_ahead = 64;
+    char buf_[buffer_size + read_ahead];
 };
 
 }  // namespace numecho
