@@ -1,7 +1,8 @@
 #pragma once
 
-// Eight characters at a time: loads and stores in a fixed byte order, and the
-// value of a run of digits. The scanner and the fast route use these so that a
+// Characters a word at a time: loads and stores in a fixed byte order, masks
+// of the low bytes, the value of a short run of digits, and a choice made with
+// no branch. The scanner, the fast route and the writer use these so that a
 // number costs a few instructions and no branch per character.
 
 #include <array>
