@@ -53,9 +53,9 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     // before the first digit come first, and the full stop goes after all the
     // digits that stay, where it is not counted.
     store8(p, 0x3030303030302E30);  // "0.000000"
-    const int zeros = (1 - exponent) & -static_cast<int>(below_one);
+    const int zeros = choose(below_one, 1 - exponent, 0);
     const bool integers = static_cast<unsigned>(exponent) < 6;  // 0 to 5
-    const int integer = choose(below_one, kept, 1 + (exponent & -static_cast<int>(integers)));
+    const int integer = choose(below_one, kept, 1 + choose(integers, exponent, 0));
     const std::uint64_t low = low_bytes(integer);  // low + 1 is the byte after them
     store8(p + zeros, (text & low) | (low + 1) * '.' | (text & ~low) << 8);
     const int length = zeros + (kept > integer ? kept + 1 : integer);
@@ -64,7 +64,7 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     const std::uint32_t digits = exponent_digits[static_cast<unsigned>(exponent < 0 ? -exponent : exponent)];
     const std::uint64_t sign = exponent < 0 ? '-' : '+';
     store8(p + length, 'e' | sign << 8 | std::uint64_t{digits & 0xFFFFFF} << 16);
-    const int suffix = static_cast<int>(2 + (digits >> 24)) & -static_cast<int>(!plain);
+    const int suffix = choose(plain, 0, static_cast<int>(2 + (digits >> 24)));
     return static_cast<std::size_t>(negative + length + suffix);
 }
 

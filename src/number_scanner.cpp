@@ -78,7 +78,7 @@ const char* scan_word(const char* p, const char* end, decimal& out) {
 
     const int exponent_start = mark + 1 + (exponent_sign != 0);
     const std::int64_t magnitude =
-        digits_value(load8(p + exponent_start), exponent_digits) & -static_cast<std::int64_t>(marks != 0);
+        choose<std::int64_t>(marks != 0, digits_value(load8(p + exponent_start), exponent_digits), 0);
     const std::int64_t minus = -static_cast<std::int64_t>(p[mark + 1] == '-');  // all ones or zero
     out.negative = p[0] == '-';
     out.digit_count = count;
