@@ -9,13 +9,48 @@
 namespace numecho {
 namespace {
 
-// The digits of an exponent's magnitude, 0 to 999, as characters (the first
-// in the lowest byte): at least two of them. Their count is in the top byte.
-constexpr auto exponent_digits = [] {
-    std::array<std::uint32_t, 1000> table{};
-    for (unsigned m = 0; m < 1000; ++m) {
-        const std::uint32_t two = ('0' + m / 10 % 10) | ('0' + m % 10) << 8;
-        table[m] = m < 100 ? two | 2u << 24 : ('0' + m / 100) | two << 8 | 3u << 24;
+// How the six digits are laid out for one power of ten, so that the writer
+// takes its notation from one look-up and not from branches, which would go
+// each way at random on mixed numbers.
+struct notation {
+    // In scientific notation "e", the sign and the exponent's digits, at least
+    // two of them, the first character in the lowest byte; else nothing.
+    std::uint64_t suffix;
+    // Where the digits are stored with one character put among them. From
+    // one up, at 0 with the full stop after the integer digits. Below one, the
+    // "0." and the zeros before the digits are written first, and the store
+    // starts at their last character, which it puts before the digits.
+    std::int8_t start;
+    // How many digits come before that character, and the character.
+    std::int8_t point;
+    char among;
+    std::uint8_t suffix_length;
+};
+
+// Every power of ten a double can have.
+constexpr int lowest_exponent = -324;
+constexpr int highest_exponent = 308;
+
+constexpr auto notations = [] {
+    std::array<notation, highest_exponent - lowest_exponent + 1> table{};
+    for (int e = lowest_exponent; e <= highest_exponent; ++e) {
+        notation& n = table[static_cast<std::size_t>(e - lowest_exponent)];
+        n.among = '.';
+        if (e >= 0 && e <= 5) {
+            n.point = static_cast<std::int8_t>(e + 1);
+        } else if (e >= -4 && e < 0) {
+            n.start = static_cast<std::int8_t>(-e);
+            n.among = e == -1 ? '.' : '0';
+        } else {
+            n.point = 1;
+            auto put = [&n](int c) { n.suffix |= std::uint64_t(static_cast<unsigned char>(c)) << 8 * n.suffix_length++; };
+            const int m = e < 0 ? -e : e;
+            put('e');
+            put(e < 0 ? '-' : '+');
+            if (m >= 100) put('0' + m / 100);
+            put('0' + m / 10 % 10);
+            put('0' + m % 10);
+        }
     }
     return table;
 }();
@@ -39,33 +74,20 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     // compiler that the width is never taken of zero.
     const int kept = std::bit_width(((values + 0x00007F7F7F7F7F7F) & 0x0000808080808080) | 1) / 8;
 
-    // The notation is chosen by arithmetic, not by branches, which would go
-    // each way at random on mixed numbers: every part is written, and the
-    // length counts only what belongs.
-    const bool plain = static_cast<unsigned>(exponent + 4) < 10;     // -4 to 5
-    const bool below_one = static_cast<unsigned>(exponent + 4) < 4;  // -4 to -1
+    // Every part is written, and the length counts only what belongs: the
+    // sign, "0." and zeros below one, the digits with the character put among
+    // them, and the exponent. The full stop counts only when a digit stays
+    // after it.
+    const notation& n = notations[static_cast<std::size_t>(exponent - lowest_exponent)];
     char* p = out;
     *p = '-';
     p += negative;
-    // The digits with a full stop after the first integer of them, and the
-    // full stop only when a digit stays after it: the integer digits of plain
-    // notation, the one of scientific notation. Below one, "0." and the zeros
-    // before the first digit come first, and the full stop goes after all the
-    // digits that stay, where it is not counted.
     store8(p, 0x3030303030302E30);  // "0.000000"
-    const int zeros = choose(below_one, 1 - exponent, 0);
-    const bool integers = static_cast<unsigned>(exponent) < 6;  // 0 to 5
-    const int integer = choose(below_one, kept, 1 + choose(integers, exponent, 0));
-    const std::uint64_t low = low_bytes(integer);  // low + 1 is the byte after them
-    store8(p + zeros, (text & low) | (low + 1) * '.' | (text & ~low) << 8);
-    const int length = zeros + (kept > integer ? kept + 1 : integer);
-
-    // Outside plain notation, the exponent: "e", its sign, two or three digits.
-    const std::uint32_t digits = exponent_digits[static_cast<unsigned>(exponent < 0 ? -exponent : exponent)];
-    const std::uint64_t sign = exponent < 0 ? '-' : '+';
-    store8(p + length, 'e' | sign << 8 | std::uint64_t{digits & 0xFFFFFF} << 16);
-    const int suffix = choose(plain, 0, static_cast<int>(2 + (digits >> 24)));
-    return static_cast<std::size_t>(negative + length + suffix);
+    const std::uint64_t low = low_bytes(n.point);  // low + 1 is the byte after them
+    store8(p + n.start, (text & low) | (low + 1) * static_cast<unsigned char>(n.among) | (text & ~low) << 8);
+    const int length = n.start + (kept > n.point ? kept + 1 : n.point);
+    store8(p + length, n.suffix);
+    return static_cast<std::size_t>(negative + length + n.suffix_length);
 }
 
 }  // namespace numecho
