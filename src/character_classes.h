@@ -21,7 +21,6 @@ namespace numecho {
 
 // One bit per character, the lowest for the first.
 struct character_classes {
-    std::uint32_t word_end;       // at or below the space: white space and control characters
     std::uint32_t digit;          // '0' to '9'
     std::uint32_t nonzero;        // '1' to '9'
     std::uint32_t point;          // '.'
@@ -50,7 +49,6 @@ inline character_classes classify_by_words(const char* p) {
         auto equal = [ascii](std::uint64_t bits, unsigned ch) { return ~((bits ^ ch * ones) + 0x7F * ones) & ascii; };
         const std::uint64_t past_nine = ~at_least('9' + 1);
         const int shift = 8 * k;
-        c.word_end |= gather(~at_least(' ' + 1) & ascii) << shift;
         c.digit |= gather(at_least('0') & past_nine & ascii) << shift;
         c.nonzero |= gather(at_least('1') & past_nine & ascii) << shift;
         c.point |= gather(equal(low, '.')) << shift;
@@ -76,7 +74,6 @@ inline character_classes classify_by_vectors(const char* p) {
         const __m128i value = _mm_sub_epi8(v, _mm_set1_epi8('0'));
         const std::uint32_t digit = bits(at_most(value, 9));
         const int shift = 16 * k;
-        c.word_end |= bits(at_most(v, ' ')) << shift;
         c.digit |= digit << shift;
         c.nonzero |= (digit & ~bits(equal('0'))) << shift;
         c.point |= bits(equal('.')) << shift;

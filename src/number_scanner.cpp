@@ -28,8 +28,9 @@ constexpr int word_window = 24;
 // wholly a number, with an exponent of at most four digits, followed in the
 // buffer, before end, by a character at or below the space. Reads up to 49
 // characters from p, which may go past end. Returns the character after the
-// word, or nullptr, having changed nothing that matters, when the text is
-// anything else: the general scan then takes it from p.
+// word, or the one after that when it is white space, or nullptr, having
+// changed nothing that matters, when the text is anything else: the general
+// scan then takes it from p.
 //
 // It finds the parts of the word from masks of its character classes, with
 // no branch on the shape of the number, so that numbers of mixed shapes cost
@@ -37,29 +38,27 @@ constexpr int word_window = 24;
 const char* scan_word(const char* p, const char* end, decimal& out) {
     const character_classes c = classify(p);
     auto below = [](int k) { return (1u << k) - 1; };
-    const std::uint32_t ends = c.word_end & below(word_window + 1);
-    const int length = std::countr_zero(ends);
-    if (ends == 0 || p + length >= end) return nullptr;
+    // The word runs to the first character that no number has, at most
+    // word_window characters; that character must end it, and be in the buffer.
+    const int length = std::countr_zero(~(c.digit | c.point | c.exponent_mark | c.sign) | 1u << word_window);
+    const unsigned after = static_cast<unsigned char>(p[length]);
 
     // An optional sign, digits with at most one full stop, then optionally
     // the exponent mark, a sign and one to four digits.
     const std::uint32_t within = below(length);
     const std::uint32_t marks = c.exponent_mark & within;
     const int mark = std::countr_zero(marks | 1u << length);  // length when there is none
+    const int point = std::countr_zero((c.point & within) | 1u << mark);  // mark when there is none
     const std::uint32_t exponent_sign = c.sign & marks << 1;
-    const std::uint32_t points = c.point & within;
-    const int point = std::countr_zero(points | 1u << mark);  // mark when there is none
     // With no exponent this comes to 1, a harmless count for the digits_value
     // below, whose result is then dropped.
     const int exponent_digits = length - mark - 1 - (exponent_sign != 0) + 2 * (marks == 0);
-    // Each fault as a mask, joined with | so that all of them cost one test and
-    // one branch, which rarely goes the other way: a character of no class, a
-    // second mark or full stop, a full stop after the mark, a sign anywhere but
-    // first or after the mark.
-    const std::uint32_t faults = (within & ~(c.digit | points | marks | c.sign)) | (marks & (marks - 1)) |
-                                 (points & (points - 1)) | (points >> mark) | (c.sign & within & ~(1u | exponent_sign));
-    const bool valid = (faults == 0) & ((c.digit & below(mark)) != 0) &  // a digit before the mark
-                       (static_cast<unsigned>(exponent_digits - 1) < 4);
+    // What may stand where: digits, the first mark, the first full stop before
+    // it, and a sign first or just after the mark. Anything else is a fault,
+    // and all the tests cost one branch, which rarely goes the other way.
+    const std::uint32_t allowed = c.digit | 1u << mark | 1u << point | (c.sign & (1u | exponent_sign));
+    const bool valid = ((within & ~allowed) == 0) & ((c.digit & below(mark)) != 0) &  // a digit before the mark
+                       (static_cast<unsigned>(exponent_digits - 1) < 4) & (after <= ' ') & (p + length < end);
     if (!valid) return nullptr;
 
     // The significant digits, from the first that is not zero, with the full
@@ -84,7 +83,8 @@ const char* scan_word(const char* p, const char* end, decimal& out) {
     out.digit_count = count;
     out.digits_inexact = false;
     out.exponent = point - lead - (lead < point) + ((magnitude ^ minus) - minus);
-    return p + length;
+    // Taking the white space after the number saves the next read a step.
+    return p + length + is_space(static_cast<int>(after));
 }
 
 }  // namespace
@@ -109,13 +109,13 @@ scan_status number_scanner::next(decimal& out) {
     const char* p = buf_ + pos_;
     const char* end = buf_ + end_;
     while (p != end && is_space(static_cast<unsigned char>(*p))) ++p;
-    pos_ = static_cast<std::size_t>(p - buf_);
     if (p != end && !stopped_) {
         if (const char* after = scan_word(p, end, out)) {
             pos_ = static_cast<std::size_t>(after - buf_);
             return scan_status::number;
         }
     }
+    pos_ = static_cast<std::size_t>(p - buf_);
     return next_in_general(out);
 }
 

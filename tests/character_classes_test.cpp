@@ -15,7 +15,6 @@ numecho::character_classes one_at_a_time(const char* p) {
     for (int k = 0; k < 32; ++k) {
         const unsigned ch = static_cast<unsigned char>(p[k]);
         const std::uint32_t bit = std::uint32_t{1} << k;
-        if (ch <= ' ') c.word_end |= bit;
         if (ch >= '0' && ch <= '9') c.digit |= bit;
         if (ch >= '1' && ch <= '9') c.nonzero |= bit;
         if (ch == '.') c.point |= bit;
@@ -26,7 +25,6 @@ numecho::character_classes one_at_a_time(const char* p) {
 }
 
 void expect_same(const numecho::character_classes& a, const numecho::character_classes& b, const std::string& text) {
-    EXPECT_EQ(a.word_end, b.word_end) << text;
     EXPECT_EQ(a.digit, b.digit) << text;
     EXPECT_EQ(a.nonzero, b.nonzero) << text;
     EXPECT_EQ(a.point, b.point) << text;
