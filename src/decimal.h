@@ -16,7 +16,7 @@ struct decimal {
     // How many characters of digits are always set, with '0' past the kept
     // ones, so that the fast route can read the first of them a word at a
     // time.
-    static constexpr int zero_fill = 24;
+    static constexpr int zero_fill = 16;
 
     bool negative = false;
     // Number of significant digits read, from the first non-zero digit on.

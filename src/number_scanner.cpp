@@ -62,7 +62,8 @@ const char* scan_word(const char* p, const char* end, decimal& out) {
     if (!valid) return nullptr;
 
     // The significant digits, from the first that is not zero, with the full
-    // stop taken out and zeros after the last: three words of characters.
+    // stop taken out: three words of characters, of which the first two have
+    // zeros after the last digit.
     const int lead = std::countr_zero((c.nonzero & below(mark)) | 1u << mark);  // mark for zero
     const int count = mark - lead - (point > lead && point < mark);
     // Where the full stop stands among the digits from lead, if it does.
@@ -70,8 +71,8 @@ const char* scan_word(const char* p, const char* end, decimal& out) {
     const char* digits = p + lead;
     for (int k = 0; k < word_window / 8; ++k) {
         const std::uint64_t before = low_bytes(cut - 8 * k);
-        const std::uint64_t kept = low_bytes(count - 8 * k);
         const std::uint64_t text = (load8(digits + 8 * k) & before) | (load8(digits + 8 * k + 1) & ~before);
+        const std::uint64_t kept = 8 * k < decimal::zero_fill ? low_bytes(count - 8 * k) : ~std::uint64_t{0};
         store8(out.digits + 8 * k, (text & kept) | (UINT64_C(0x3030303030303030) & ~kept));
     }
 
