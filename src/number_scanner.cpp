@@ -26,8 +26,9 @@ constexpr int word_window = 24;
 
 // Scans the common number: a word of at most word_window characters that is
 // wholly a number, with an exponent of at most four digits, followed in the
-// buffer, before end, by a character at or below the space. Reads up to 49
-// characters from p, which may go past end. Returns the character after the
+// buffer, before end, by a character at or below the space; c holds the
+// classes of the 32 characters from p. Reads up to 49 characters from p,
+// which may go past end. Returns the character after the
 // word, or the one after that when it is white space, or nullptr, having
 // changed nothing that matters, when the text is anything else: the general
 // scan then takes it from p.
@@ -35,8 +36,7 @@ constexpr int word_window = 24;
 // It finds the parts of the word from masks of its character classes, with
 // no branch on the shape of the number, so that numbers of mixed shapes cost
 // the same.
-const char* scan_word(const char* p, const char* end, decimal& out) {
-    const character_classes c = classify(p);
+const char* scan_word(const char* p, const char* end, const window_classes& c, decimal& out) {
     auto below = [](int k) { return (1u << k) - 1; };
     // The word runs to the first character that no number has, at most
     // word_window characters; that character must end it, and be in the buffer.
@@ -97,10 +97,12 @@ std::size_t number_scanner::refill() {
         (n == 0 ? at_end_ : failed_) = true;
         return 0;
     }
-    // The word scan reads past what was read: set those bytes, so that none
-    // it reads is left unset. Only these: touching the whole buffer would
-    // cost a start-up on a small file a page fault for each of its pages.
+    // The word scan and the class map read past what was read: set those
+    // bytes, so that none they read is left unset. Only these: touching the
+    // whole buffer would cost a start-up on a small file a page fault for
+    // each of its pages.
     std::memset(buf_ + n, 0, read_ahead);
+    classes_.build(buf_, static_cast<std::size_t>(n));
     return static_cast<std::size_t>(n);
 }
 
@@ -111,7 +113,7 @@ scan_status number_scanner::next(decimal& out) {
     const char* end = buf_ + end_;
     while (p != end && is_space(static_cast<unsigned char>(*p))) ++p;
     if (p != end && !stopped_) {
-        if (const char* after = scan_word(p, end, out)) {
+        if (const char* after = scan_word(p, end, classes_.at(static_cast<std::size_t>(p - buf_)), out)) {
             pos_ = static_cast<std::size_t>(after - buf_);
             return scan_status::number;
         }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "byte_source.h"
+#include "character_classes.h"
 #include "decimal.h"
 
 namespace numecho {
@@ -29,7 +30,7 @@ enum class scan_status {
 // one read of the source, so a number is returned as soon as the character
 // after it has arrived. A short number that lies wholly in the buffer, with
 // the character after it, is taken apart from masks of the classes of its
-// characters, 32 at a time.
+// characters, which each read classifies for the whole buffer.
 class number_scanner {
 public:
     static constexpr std::size_t buffer_size = 64 * 1024;
@@ -55,10 +56,12 @@ private:
     bool failed_ = false;
     // The last number ended at an e or E with no exponent digits.
     bool stopped_ = false;
-    // How far past the end of what was read the scan of a short number may
-    // read, whole words at a time; refill() zeroes that much after each read.
-    static constexpr std::size_t read_ahead = 64;
+    // How far past the end of what was read the scan of a short number and
+    // the class map may read, whole words at a time; refill() zeroes that
+    // much after each read.
+    static constexpr std::size_t read_ahead = 128;
     char buf_[buffer_size + read_ahead];
+    class_map<buffer_size> classes_;
 };
 
 }  // namespace numecho

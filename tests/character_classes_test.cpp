@@ -1,5 +1,5 @@
-// Both ways of classifying 32 characters must give the masks that looking at
-// each character on its own gives.
+// Both ways of classifying characters, and the class map built by each, must
+// give the masks that looking at each character on its own gives.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 
 namespace {
 
-numecho::character_classes one_at_a_time(const char* p) {
-    numecho::character_classes c{};
-    for (int k = 0; k < 32; ++k) {
+using reference_classes = numecho::classes_of<std::uint64_t>;
+
+reference_classes one_at_a_time(const char* p, int count) {
+    reference_classes c{};
+    for (int k = 0; k < count; ++k) {
         const unsigned ch = static_cast<unsigned char>(p[k]);
-        const std::uint32_t bit = std::uint32_t{1} << k;
+        const std::uint64_t bit = std::uint64_t{1} << k;
         if (ch >= '0' && ch <= '9') c.digit |= bit;
         if (ch >= '1' && ch <= '9') c.nonzero |= bit;
         if (ch == '.') c.point |= bit;
@@ -24,33 +26,65 @@ numecho::character_classes one_at_a_time(const char* p) {
     return c;
 }
 
-void expect_same(const numecho::character_classes& a, const numecho::character_classes& b, const std::string& text) {
-    EXPECT_EQ(a.digit, b.digit) << text;
-    EXPECT_EQ(a.nonzero, b.nonzero) << text;
-    EXPECT_EQ(a.point, b.point) << text;
-    EXPECT_EQ(a.exponent_mark, b.exponent_mark) << text;
-    EXPECT_EQ(a.sign, b.sign) << text;
+std::string random_text(std::mt19937_64& rng, std::size_t size) {
+    // Every class, their neighbours in the character table, and the same
+    // characters with the high bit set, which belong to no class.
+    static const std::string alphabet = [] {
+        const std::string near = "0123456789./:+,-*)eEdfDF \t\n\v\f\r\x1f!\x7f";
+        std::string all = near;
+        for (char ch : near) all += static_cast<char>(static_cast<unsigned char>(ch) | 0x80);
+        return all;
+    }();
+    std::string text(size, '\0');
+    for (char& ch : text) ch = rng() % 4 != 0 ? alphabet[rng() % alphabet.size()] : static_cast<char>(rng());
+    return text;
+}
+
+template <typename Mask>
+void expect_same(const numecho::classes_of<Mask>& a, const reference_classes& b, const std::string& where) {
+    EXPECT_EQ(a.digit, static_cast<Mask>(b.digit)) << where;
+    EXPECT_EQ(a.nonzero, static_cast<Mask>(b.nonzero)) << where;
+    EXPECT_EQ(a.point, static_cast<Mask>(b.point)) << where;
+    EXPECT_EQ(a.exponent_mark, static_cast<Mask>(b.exponent_mark)) << where;
+    EXPECT_EQ(a.sign, static_cast<Mask>(b.sign)) << where;
 }
 
 TEST(CharacterClasses, AgreeWithOneCharacterAtATime) {
     std::mt19937_64 rng(21);
-    // Every class, their neighbours in the character table, and the same
-    // characters with the high bit set, which belong to no class.
-    const std::string near = "0123456789./:+,-eEdfDF \t\n\v\f\r\x1f!\x7f";
-    std::string alphabet = near;
-    for (char ch : near) alphabet += static_cast<char>(static_cast<unsigned char>(ch) | 0x80);
     for (int round = 0; round < 100000; ++round) {
-        std::string text(32, '\0');
-        for (char& ch : text) {
-            ch = rng() % 4 != 0 ? alphabet[rng() % alphabet.size()] : static_cast<char>(rng());
-        }
-        const numecho::character_classes expected = one_at_a_time(text.data());
-        expect_same(numecho::classify_by_words(text.data()), expected, text);
+        const std::string text = random_text(rng, 16);
+        expect_same(numecho::classify_by_words(text.data()), one_at_a_time(text.data(), 8), text);
 #if defined(NUMECHO_HAVE_SSE2)
-        expect_same(numecho::classify_by_vectors(text.data()), expected, text);
+        expect_same(numecho::classify_by_vectors(text.data()), one_at_a_time(text.data(), 16), text);
 #endif
         if (HasFailure()) return;
     }
+}
+
+// The window from every place, after builds of many lengths, each shorter or
+// longer than the one before.
+template <auto classify>
+void check_map() {
+    constexpr std::size_t size = 1024;
+    static numecho::class_map<size> map;
+    std::mt19937_64 rng(22);
+    for (std::size_t n : {size, std::size_t{1}, std::size_t{200}, std::size_t{63}, std::size_t{64}, std::size_t{65},
+                          size - 1, std::size_t{127}, std::size_t{128}}) {
+        // What the map may read past n is set, as the scanner sets it.
+        const std::string text = random_text(rng, n) + std::string(128, '\0');
+        map.build_by<classify>(text.data(), n);
+        for (std::size_t q = 0; q < n; ++q) {
+            expect_same(map.at(q), one_at_a_time(text.data() + q, 32), std::to_string(n) + " " + std::to_string(q));
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+TEST(CharacterClasses, MapGivesTheWindowFromEveryPlace) {
+    check_map<numecho::classify_by_words>();
+#if defined(NUMECHO_HAVE_SSE2)
+    check_map<numecho::classify_by_vectors>();
+#endif
 }
 
 }  // namespace
