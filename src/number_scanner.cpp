@@ -1,5 +1,6 @@
 #include "number_scanner.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,7 +28,7 @@ constexpr int word_window = 24;
 // Scans the common number: a word of at most word_window characters that is
 // wholly a number, with an exponent of at most four digits, followed in the
 // buffer, before end, by a character at or below the space; c holds the
-// classes of the 32 characters from p. Reads up to 49 characters from p,
+// classes of the 32 characters from p. Reads up to 57 characters from p,
 // which may go past end. Returns the character after the
 // word, or the one after that when it is white space, or nullptr, having
 // changed nothing that matters, when the text is anything else: the general
@@ -66,15 +67,35 @@ const char* scan_word(const char* p, const char* end, const window_classes& c, d
     // zeros after the last digit.
     const int lead = std::countr_zero((c.nonzero & below(mark)) | 1u << mark);  // mark for zero
     const int count = mark - lead - (point > lead && point < mark);
-    // Where the full stop stands among the digits from lead, if it does.
-    const int cut = point > lead ? point - lead : word_window;
+    // Where the full stop stands among the digits from lead, or past them all
+    // when it stands before lead.
+    const int cut = static_cast<int>(std::min(static_cast<unsigned>(point - lead), unsigned{word_window}));
     const char* digits = p + lead;
+#if defined(NUMECHO_HAVE_SSE2)
+    // Sixteen characters at a time, with masks of their first bytes from a
+    // sliding window.
+    alignas(16) static constexpr char ones_then_zeros[64] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    auto first = [](int n) {  // the first n bytes, n from -16 to 32
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ones_then_zeros + 32 - n));
+    };
+    auto load16 = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    auto select = [](__m128i mask, __m128i a, __m128i b) {
+        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+    };
+    const __m128i low = select(first(cut), load16(digits), load16(digits + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits), select(first(count), low, _mm_set1_epi8('0')));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits + 16),
+                     select(first(cut - 16), load16(digits + 16), load16(digits + 17)));
+#else
     for (int k = 0; k < word_window / 8; ++k) {
         const std::uint64_t before = low_bytes(cut - 8 * k);
         const std::uint64_t text = (load8(digits + 8 * k) & before) | (load8(digits + 8 * k + 1) & ~before);
         const std::uint64_t kept = 8 * k < decimal::zero_fill ? low_bytes(count - 8 * k) : ~std::uint64_t{0};
         store8(out.digits + 8 * k, (text & kept) | (UINT64_C(0x3030303030303030) & ~kept));
     }
+#endif
 
     const int exponent_start = mark + 1 + (exponent_sign != 0);
     const std::int64_t magnitude =
