@@ -22,6 +22,12 @@
 #include <emmintrin.h>
 #define NUMECHO_HAVE_SSE2 1
 #endif
+// AVX2, where the processor has it, chosen when the program runs: GCC and
+// Clang compile single functions for it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define NUMECHO_HAVE_AVX2 1
+#endif
 
 namespace numecho {
 
@@ -74,6 +80,27 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
 }
 #endif
 
+#if defined(NUMECHO_HAVE_AVX2)
+// The classes of the 32 characters at p, as classify_by_vectors finds them.
+// No lambdas here: they would not be compiled for AVX2.
+[[gnu::target("avx2")]] inline classes_of<std::uint32_t> classify_by_wide_vectors(const char* p) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i value = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
+    const __m256i digit = _mm256_cmpeq_epi8(_mm256_min_epu8(value, _mm256_set1_epi8(9)), value);
+    const __m256i nonzero = _mm256_andnot_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('0')), digit);
+    const __m256i point = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('.'));
+    const __m256i mark = _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('e'));
+    const __m256i sign = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_sub_epi8(v, _mm256_set1_epi8('+')), _mm256_set1_epi8(~2)),
+                                           _mm256_setzero_si256());
+    return {static_cast<std::uint32_t>(_mm256_movemask_epi8(digit)), static_cast<std::uint32_t>(_mm256_movemask_epi8(nonzero)),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(point)), static_cast<std::uint32_t>(_mm256_movemask_epi8(mark)),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(sign))};
+}
+
+// Whether the processor, and the operating system, let AVX2 run.
+inline bool have_avx2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
 // The classes of every character of a buffer that holds up to Size
 // characters of text.
 template <std::size_t Size>
@@ -82,6 +109,9 @@ public:
     // Classifies the characters of text from 0 to n + 64, all that at() looks
     // at for a place below n, reading text up to n + 128. n is at most Size.
     void build(const char* text, std::size_t n) {
+#if defined(NUMECHO_HAVE_AVX2)
+        if (have_avx2()) return build_by_wide_vectors(text, n);
+#endif
 #if defined(NUMECHO_HAVE_SSE2)
         build_by<classify_by_vectors>(text, n);
 #else
@@ -94,17 +124,16 @@ public:
     void build_by(const char* text, std::size_t n) {
         using Mask = decltype(classify(text).digit);
         constexpr std::size_t width = 8 * sizeof(Mask);
-        const std::size_t pieces = (n / 64 + 2) * (64 / width);
-        for (std::size_t k = 0; k < pieces; ++k) {
-            const classes_of<Mask> c = classify(text + width * k);
-            const std::size_t at = sizeof(Mask) * k;
-            put(digit_ + at, c.digit);
-            put(nonzero_ + at, c.nonzero);
-            put(point_ + at, c.point);
-            put(exponent_mark_ + at, c.exponent_mark);
-            put(sign_ + at, c.sign);
-        }
+        for (std::size_t k = 0; k < pieces(n, width); ++k) store(k, classify(text + width * k));
     }
+
+#if defined(NUMECHO_HAVE_AVX2)
+    // build_by<classify_by_wide_vectors>, written out so that the whole loop
+    // is compiled for AVX2.
+    [[gnu::target("avx2")]] void build_by_wide_vectors(const char* text, std::size_t n) {
+        for (std::size_t k = 0; k < pieces(n, 32); ++k) store(k, classify_by_wide_vectors(text + 32 * k));
+    }
+#endif
 
     // The classes of the 32 characters from place q, which is below the n of
     // the last build.
@@ -118,6 +147,20 @@ public:
     }
 
 private:
+    // How many pieces of width characters build() classifies.
+    static constexpr std::size_t pieces(std::size_t n, std::size_t width) { return (n / 64 + 2) * (64 / width); }
+
+    // Stores the classes of the k-th piece of their width.
+    template <typename Mask>
+    void store(std::size_t k, const classes_of<Mask>& c) {
+        const std::size_t at = sizeof(Mask) * k;
+        put(digit_ + at, c.digit);
+        put(nonzero_ + at, c.nonzero);
+        put(point_ + at, c.point);
+        put(exponent_mark_ + at, c.exponent_mark);
+        put(sign_ + at, c.sign);
+    }
+
     // Stores a mask as bytes, the first eight characters' bits in the first.
     template <typename Mask>
     static void put(char* p, Mask m) {

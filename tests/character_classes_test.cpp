@@ -52,27 +52,35 @@ void expect_same(const numecho::classes_of<Mask>& a, const reference_classes& b,
 TEST(CharacterClasses, AgreeWithOneCharacterAtATime) {
     std::mt19937_64 rng(21);
     for (int round = 0; round < 100000; ++round) {
-        const std::string text = random_text(rng, 16);
+        const std::string text = random_text(rng, 32);
         expect_same(numecho::classify_by_words(text.data()), one_at_a_time(text.data(), 8), text);
 #if defined(NUMECHO_HAVE_SSE2)
         expect_same(numecho::classify_by_vectors(text.data()), one_at_a_time(text.data(), 16), text);
+#endif
+#if defined(NUMECHO_HAVE_AVX2)
+        if (numecho::have_avx2()) {
+            expect_same(numecho::classify_by_wide_vectors(text.data()), one_at_a_time(text.data(), 32), text);
+        }
 #endif
         if (HasFailure()) return;
     }
 }
 
+constexpr std::size_t map_size = 1024;
+using test_map = numecho::class_map<map_size>;
+
 // The window from every place, after builds of many lengths, each shorter or
-// longer than the one before.
-template <auto classify>
-void check_map() {
-    constexpr std::size_t size = 1024;
-    static numecho::class_map<size> map;
+// longer than the one before, by build(map, text, n).
+template <typename Build>
+void check_map(Build build) {
+    constexpr std::size_t size = map_size;
+    static test_map map;
     std::mt19937_64 rng(22);
     for (std::size_t n : {size, std::size_t{1}, std::size_t{200}, std::size_t{63}, std::size_t{64}, std::size_t{65},
                           size - 1, std::size_t{127}, std::size_t{128}}) {
         // What the map may read past n is set, as the scanner sets it.
         const std::string text = random_text(rng, n) + std::string(128, '\0');
-        map.build_by<classify>(text.data(), n);
+        build(map, text.data(), n);
         for (std::size_t q = 0; q < n; ++q) {
             expect_same(map.at(q), one_at_a_time(text.data() + q, 32), std::to_string(n) + " " + std::to_string(q));
             if (::testing::Test::HasFailure()) return;
@@ -81,9 +89,14 @@ void check_map() {
 }
 
 TEST(CharacterClasses, MapGivesTheWindowFromEveryPlace) {
-    check_map<numecho::classify_by_words>();
+    check_map([](test_map& map, const char* text, std::size_t n) { map.build_by<numecho::classify_by_words>(text, n); });
 #if defined(NUMECHO_HAVE_SSE2)
-    check_map<numecho::classify_by_vectors>();
+    check_map([](test_map& map, const char* text, std::size_t n) { map.build_by<numecho::classify_by_vectors>(text, n); });
+#endif
+#if defined(NUMECHO_HAVE_AVX2)
+    if (numecho::have_avx2()) {
+        check_map([](test_map& map, const char* text, std::size_t n) { map.build_by_wide_vectors(text, n); });
+    }
 #endif
 }
 
