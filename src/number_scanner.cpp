@@ -132,11 +132,13 @@ scan_status number_scanner::next(decimal& out) {
     // after white space, wholly in the buffer.
     const char* p = buf_ + pos_;
     const char* end = buf_ + end_;
-    while (p != end && is_space(static_cast<unsigned char>(*p))) ++p;
-    if (p != end && !stopped_) {
-        if (const char* after = scan_word(p, end, classes_.at(static_cast<std::size_t>(p - buf_)), out)) {
-            pos_ = static_cast<std::size_t>(after - buf_);
-            return scan_status::number;
+    for (; p != end; ++p) {
+        if (!is_space(static_cast<unsigned char>(*p))) {
+            if (const char* after = scan_word(p, end, classes_.at(static_cast<std::size_t>(p - buf_)), out)) {
+                pos_ = static_cast<std::size_t>(after - buf_);
+                return scan_status::number;
+            }
+            break;
         }
     }
     pos_ = static_cast<std::size_t>(p - buf_);
@@ -163,7 +165,9 @@ scan_status number_scanner::next_in_general(decimal& out) {
     };
     auto finish = [&](scan_status status) {
         pos_ = static_cast<std::size_t>(p - buf_);
-        end_ = static_cast<std::size_t>(end - buf_);
+        // Once stopped, no text is left for next() to scan, so that every
+        // later read comes here.
+        end_ = stopped_ ? pos_ : static_cast<std::size_t>(end - buf_);
         return status;
     };
 
