@@ -26,21 +26,21 @@ constexpr std::int64_t exponent_cap = INT64_C(100000000000000000);
 constexpr int word_window = 24;
 
 // Scans the common number: a word of at most word_window characters that is
-// wholly a number, with an exponent of at most four digits, followed in the
-// buffer, before end, by a character at or below the space; c holds the
-// classes of the 32 characters from p. Reads up to 57 characters from p,
-// which may go past end. Returns the character after the
-// word, or the one after that when it is white space, or nullptr, having
-// changed nothing that matters, when the text is anything else: the general
-// scan then takes it from p.
+// wholly a number, with an exponent of at most four digits, followed by a
+// character at or below the space; c holds the classes of the 32 characters
+// from p. Reads up to 57 characters from p, which may go past the end of what
+// was read, where the buffer holds a sentinel and zeros. Returns the
+// character after the word, or the one after that when it is white space, or
+// nullptr, having changed nothing that matters, when the text is anything
+// else: the general scan then takes it from p.
 //
 // It finds the parts of the word from masks of its character classes, with
 // no branch on the shape of the number, so that numbers of mixed shapes cost
 // the same.
-const char* scan_word(const char* p, const char* end, const window_classes& c, decimal& out) {
+const char* scan_word(const char* p, const window_classes& c, decimal& out) {
     auto below = [](int k) { return (1u << k) - 1; };
     // The word runs to the first character that no number has, at most
-    // word_window characters; that character must end it, and be in the buffer.
+    // word_window characters; that character must end it.
     const int length = std::countr_zero(~(c.digit | c.point | c.exponent_mark | c.sign) | 1u << word_window);
     const unsigned after = static_cast<unsigned char>(p[length]);
 
@@ -48,8 +48,8 @@ const char* scan_word(const char* p, const char* end, const window_classes& c, d
     // the exponent mark, a sign and one to four digits.
     const std::uint32_t within = below(length);
     const std::uint32_t marks = c.exponent_mark & within;
-    const int mark = std::countr_zero(marks | 1u << length);  // length when there is none
-    const int point = std::countr_zero((c.point & within) | 1u << mark);  // mark when there is none
+    const int mark = std::countr_zero(marks | ~within);             // length when there is none
+    const int point = std::countr_zero(c.point | marks | ~within);  // mark when there is none before it
     const std::uint32_t exponent_sign = c.sign & marks << 1;
     // With no exponent this comes to 1, a harmless count for the digits_value
     // below, whose result is then dropped.
@@ -59,7 +59,7 @@ const char* scan_word(const char* p, const char* end, const window_classes& c, d
     // and all the tests cost one branch, which rarely goes the other way.
     const std::uint32_t allowed = c.digit | 1u << mark | 1u << point | (c.sign & (1u | exponent_sign));
     const bool valid = ((within & ~allowed) == 0) & ((c.digit & below(mark)) != 0) &  // a digit before the mark
-                       (static_cast<unsigned>(exponent_digits - 1) < 4) & (after <= ' ') & (p + length < end);
+                       (static_cast<unsigned>(exponent_digits - 1) < 4) & (after <= ' ');
     if (!valid) return nullptr;
 
     // The significant digits, from the first that is not zero, with the full
@@ -123,6 +123,10 @@ std::size_t number_scanner::refill() {
     // whole buffer would cost a start-up on a small file a page fault for
     // each of its pages.
     std::memset(buf_ + n, 0, read_ahead);
+    // The first of them is of no class and above the space, so that the word
+    // scan never takes a word that meets the end: the next read may go on
+    // with it.
+    buf_[n] = sentinel;
     classes_.build(buf_, static_cast<std::size_t>(n));
     return static_cast<std::size_t>(n);
 }
@@ -134,7 +138,7 @@ scan_status number_scanner::next(decimal& out) {
     const char* end = buf_ + end_;
     for (; p != end; ++p) {
         if (!is_space(static_cast<unsigned char>(*p))) {
-            if (const char* after = scan_word(p, end, classes_.at(static_cast<std::size_t>(p - buf_)), out)) {
+            if (const char* after = scan_word(p, classes_.at(static_cast<std::size_t>(p - buf_)), out)) {
                 pos_ = static_cast<std::size_t>(after - buf_);
                 return scan_status::number;
             }

@@ -58,8 +58,10 @@ private:
     bool stopped_ = false;
     // How far past the end of what was read the scan of a short number and
     // the class map may read, whole words at a time; refill() zeroes that
-    // much after each read.
+    // much after each read, and puts the sentinel first: a character that
+    // can neither be part of a number nor end one.
     static constexpr std::size_t read_ahead = 128;
+    static constexpr char sentinel = 0x7F;
     char buf_[buffer_size + read_ahead];
     class_map<buffer_size> classes_;
 };

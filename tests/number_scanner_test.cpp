@@ -50,6 +50,7 @@ const std::vector<echo_case> cases = {
     {"", "|end"},
     {" \t\n\v\f\r ", "|end"},
     {"1 2 3", "1 2 3|end"},
+    {"12 345 6.5e-7 -0.25 8e+12", "12 345 6.5e-07 -0.25 8e+12|end"},  // split within each, below
     {"1 2 3\n", "1 2 3|end"},
     {"\n\n 1\r\n2\t\t3\r\n\r\n", "1 2 3|end"},
     {"1-2", "1 -2|end"},
