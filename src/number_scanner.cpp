@@ -38,7 +38,6 @@ constexpr int word_window = 24;
 // no branch on the shape of the number, so that numbers of mixed shapes cost
 // the same.
 const char* scan_word(const char* p, const window_classes& c, decimal& out) {
-    auto below = [](int k) { return (1u << k) - 1; };
     // The word runs to the first character that no number has, at most
     // word_window characters; that character must end it.
     const int length = std::countr_zero(~(c.digit | c.point | c.exponent_mark | c.sign) | 1u << word_window);
@@ -46,29 +45,31 @@ const char* scan_word(const char* p, const window_classes& c, decimal& out) {
 
     // An optional sign, digits with at most one full stop, then optionally
     // the exponent mark, a sign and one to four digits.
-    const std::uint32_t within = below(length);
+    const std::uint32_t within = (1u << length) - 1;
     const std::uint32_t marks = c.exponent_mark & within;
     const int mark = std::countr_zero(marks | ~within);             // length when there is none
     const int point = std::countr_zero(c.point | marks | ~within);  // mark when there is none before it
     const std::uint32_t exponent_sign = c.sign & marks << 1;
+    const int exponent_start = mark + 1 + (exponent_sign != 0);
     // With no exponent this comes to 1, a harmless count for the digits_value
     // below, whose result is then dropped.
-    const int exponent_digits = length - mark - 1 - (exponent_sign != 0) + 2 * (marks == 0);
+    const int exponent_digits = length - exponent_start + 2 * (marks == 0);
     // What may stand where: digits, the first mark, the first full stop before
     // it, and a sign first or just after the mark. Anything else is a fault,
     // and all the tests cost one branch, which rarely goes the other way.
     const std::uint32_t allowed = c.digit | 1u << mark | 1u << point | (c.sign & (1u | exponent_sign));
-    const bool valid = ((within & ~allowed) == 0) & ((c.digit & below(mark)) != 0) &  // a digit before the mark
+    const bool valid = ((within & ~allowed) == 0) & (std::countr_zero(c.digit) < mark) &  // a digit before the mark
                        (static_cast<unsigned>(exponent_digits - 1) < 4) & (after <= ' ');
     if (!valid) return nullptr;
 
     // The significant digits, from the first that is not zero, with the full
     // stop taken out: three words of characters, of which the first two have
     // zeros after the last digit.
-    const int lead = std::countr_zero((c.nonzero & below(mark)) | 1u << mark);  // mark for zero
-    const int count = mark - lead - (point > lead && point < mark);
+    const int lead = std::min(std::countr_zero(c.nonzero), mark);  // mark for zero
     // Where the full stop stands among the digits from lead, or past them all
-    // when it stands before lead.
+    // when it stands before lead; it is among them when it stands after lead
+    // and before the mark.
+    const int count = mark - lead - ((point > lead) & (point < mark));
     const int cut = static_cast<int>(std::min(static_cast<unsigned>(point - lead), unsigned{word_window}));
     const char* digits = p + lead;
 #if defined(NUMECHO_HAVE_SSE2)
@@ -97,7 +98,6 @@ const char* scan_word(const char* p, const window_classes& c, decimal& out) {
     }
 #endif
 
-    const int exponent_start = mark + 1 + (exponent_sign != 0);
     const std::int64_t magnitude =
         choose<std::int64_t>(marks != 0, digits_value(load8(p + exponent_start), exponent_digits), 0);
     const std::int64_t minus = -static_cast<std::int64_t>(p[mark + 1] == '-');  // all ones or zero
