@@ -15,13 +15,19 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
     const std::uint64_t next = byte_swap(first >> 48 | load8(number.digits + 8) << 16);
     constexpr std::uint64_t half = byte_swap(0x3030303030303035);  // "50000000"
     constexpr std::uint64_t below_half = byte_swap(0x3939393939393934);  // "49999999"
-    if (next == half || next == below_half) return false;  // too near the midpoint
     const std::uint64_t digits = first & 0x0000FFFFFFFFFFFF;
-    out.exponent = static_cast<int>(number.exponent);
     // Rounding up adds one to the sixth digit, chosen by arithmetic since a
-    // branch on it would go either way at random. Only a nine there carries
-    // further, which is rare enough for a branch.
-    const std::uint64_t up = next > half;
+    // branch on it would go either way at random.
+    std::uint64_t up = next > half;
+    if (next == half || next == below_half) [[unlikely]] {  // too near the midpoint
+        // Save for an integer that lies exactly on it, below 2^53, which a
+        // double holds exactly: that rounds to the even sixth digit.
+        if (next != half || number.digit_count > 14 || number.exponent < 6 || number.exponent > 14) return false;
+        up = (digits >> 40) & 1;  // the sixth digit is odd
+    }
+    out.exponent = static_cast<int>(number.exponent);
+    // Only a nine in the sixth digit carries further, which is rare enough
+    // for a branch.
     out.digits = digits + (up << 40);
     if ((out.digits >> 40) == '9' + 1) [[unlikely]] {
         // As an integer whose lowest byte is the last digit, with each byte
