@@ -25,6 +25,7 @@
 // AVX2, where the processor has it, chosen when the program runs: GCC and
 // Clang compile single functions for it.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define NUMECHO_HAVE_AVX2 1
 #endif
@@ -97,8 +98,22 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
             static_cast<std::uint32_t>(_mm256_movemask_epi8(sign))};
 }
 
-// Whether the processor, and the operating system, let AVX2 run.
-inline bool have_avx2() { return __builtin_cpu_supports("avx2"); }
+// Whether the processor, and the operating system, let AVX2 run. Asked once,
+// and only when wanted: under a virtual machine each question to the
+// processor traps to the host, so that asking at start-up, as the compiler's
+// own check does, would cost every run on a small file.
+inline bool have_avx2() {
+    static const bool avx2 = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
+        // The operating system keeps the vector registers whole (XCR0 bits 1 and 2).
+        unsigned low = 0, high = 0;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        if ((low & 6) != 6) return false;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+    }();
+    return avx2;
+}
 #endif
 
 // The classes of every character of a buffer that holds up to Size
@@ -110,7 +125,8 @@ public:
     // at for a place below n, reading text up to n + 128. n is at most Size.
     void build(const char* text, std::size_t n) {
 #if defined(NUMECHO_HAVE_AVX2)
-        if (have_avx2()) return build_by_wide_vectors(text, n);
+        // A full buffer tells a file large enough to repay the question.
+        if (n == Size && have_avx2()) return build_by_wide_vectors(text, n);
 #endif
 #if defined(NUMECHO_HAVE_SSE2)
         build_by<classify_by_vectors>(text, n);
