@@ -5,7 +5,7 @@
 namespace numecho {
 
 bool round_to_six_digits(const decimal& number, six_digits& out) {
-    if (number.is_zero() || number.exponent < -299 || number.exponent > 299) return false;
+    if (number.is_zero() || number.exponent < -307 || number.exponent > 307) return false;
 
     // The first fourteen significant digits, zeros past the last: six that
     // stay, then eight that decide, read in the order of their value. The

@@ -24,8 +24,9 @@ struct six_digits {
 // farther than 1e-8 of a unit from a midpoint of the six-digit grid, rounding
 // D itself gives the same six digits, and the eight digits after the sixth
 // tell. Returns false, leaving the answer to the exact route, when those
-// eight are 49999999 or 50000000, for magnitudes outside 1e-299 to 1e300, and
-// for zero. An integer from 10^6 to 10^15 that lies exactly on a midpoint is
+// eight are 49999999 or 50000000, for magnitudes outside 1e-307 to 1e308 (the
+// doubles from the least normal one, about 2.2e-308, to the greatest, about
+// 1.8e308, hold them all), and for zero. An integer from 10^6 to 10^15 that lies exactly on a midpoint is
 // the one such number it rounds itself: a double holds it exactly, and it
 // rounds to the even sixth digit.
 bool round_to_six_digits(const decimal& number, six_digits& out);
