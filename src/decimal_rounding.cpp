@@ -1,8 +1,65 @@
 #include "decimal_rounding.h"
 
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <limits>
+
 #include "digit_runs.h"
 
 namespace numecho {
+namespace {
+
+// An unsigned 128-bit integer, as two words.
+struct wide {
+    std::uint64_t high;
+    std::uint64_t low;
+    friend constexpr bool operator<(const wide& a, const wide& b) {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    }
+};
+
+constexpr wide product(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32, b_low = b & 0xFFFFFFFF, b_high = b >> 32;
+    const std::uint64_t low_low = a_low * b_low, low_high = a_low * b_high, high_low = a_high * b_low;
+    const std::uint64_t middle = (low_low >> 32) + (low_high & 0xFFFFFFFF) + (high_low & 0xFFFFFFFF);
+    return {a_high * b_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), middle << 32 | (low_low & 0xFFFFFFFF)};
+}
+
+// a * 2^s, for s from 1 to 127 and a product below 2^128.
+constexpr wide shifted(std::uint64_t a, int s) {
+    return s >= 64 ? wide{a << (s - 64), 0} : wide{a >> (64 - s), a << s};
+}
+
+// Which side of m / 10^j the double nearest it lies, for m below 10^7 and j
+// from 1 to 22: 1 above, -1 below, 0 when the double is m / 10^j itself.
+int side_of_nearest_double(std::uint64_t m, int j) {
+    static constexpr auto powers = [] {
+        std::array<double, 23> p{};
+        double x = 1;
+        for (double& power : p) power = x, x *= 10;  // exact up to 10^22
+        return p;
+    }();
+    static constexpr auto fives = [] {
+        std::array<std::uint64_t, 23> f{};
+        std::uint64_t x = 1;
+        for (std::uint64_t& five : f) five = x, x *= 5;
+        return f;
+    }();
+    // Both are exact, so the division rounds once, to the nearest double:
+    // v = significand * 2^q, a normal double, since m / 10^j is above 1e-17.
+    const double v = static_cast<double>(m) / powers[static_cast<std::size_t>(j)];
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    const int q = static_cast<int>(bits >> 52) - 1075;
+    // v * 10^j against m, as significand * 5^j against m * 2^-(q + j): each
+    // below 2^110, and the shift from about 30 to 85.
+    const wide above = product(significand, fives[static_cast<std::size_t>(j)]);
+    const wide exact = shifted(m, -(q + j));
+    return exact < above ? 1 : above < exact ? -1 : 0;
+}
+
+}  // namespace
 
 bool round_to_six_digits(const decimal& number, six_digits& out) {
     if (number.is_zero() || number.exponent < -307 || number.exponent > 307) return false;
@@ -20,10 +77,26 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
     // branch on it would go either way at random.
     std::uint64_t up = next > half;
     if (next == half || next == below_half) [[unlikely]] {  // too near the midpoint
-        // Save for an integer that lies exactly on it, below 2^53, which a
-        // double holds exactly: that rounds to the even sixth digit.
-        if (next != half || number.digit_count > 14 || number.exponent < 6 || number.exponent > 14) return false;
-        up = (digits >> 40) & 1;  // the sixth digit is odd
+        // Save for a number that lies exactly on it and has seven significant
+        // digits m, the last a 5: the double nearest it decides, and where it
+        // lies on the midpoint, the even sixth digit. An integer below 10^15 is
+        // a double itself; for m / 10^j the double is found exactly.
+        const int e = static_cast<int>(number.exponent);
+        if (next != half || number.digit_count > 14 || e < -16 || e > 14) return false;
+        const std::uint64_t odd = (digits >> 40) & 1;  // the sixth digit
+        if (e >= 6) {
+            up = odd;
+        } else {
+#if FLT_EVAL_METHOD == 0
+            static_assert(std::numeric_limits<double>::is_iec559);
+            std::uint64_t m = 0;
+            for (int k = 0; k < 7; ++k) m = m * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
+            const int side = side_of_nearest_double(m, 6 - e);
+            up = side > 0 || (side == 0 && odd != 0);
+#else
+            return false;  // doubles computed with more precision would round twice
+#endif
+        }
     }
     out.exponent = static_cast<int>(number.exponent);
     // Only a nine in the sixth digit carries further, which is rare enough

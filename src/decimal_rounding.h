@@ -16,7 +16,7 @@ struct six_digits {
 
 // The fast route to the output: rounds a scanned number to six significant
 // digits straight from its decimal digits, as text, with no conversion to
-// binary.
+// binary but for a few exact midpoints.
 //
 // The output is the six-digit rounding of the double v nearest the decimal D
 // that was read, and |v - D| <= 2^-53 |D| in the normal range: less than
@@ -26,9 +26,10 @@ struct six_digits {
 // tell. Returns false, leaving the answer to the exact route, when those
 // eight are 49999999 or 50000000, for magnitudes outside 1e-307 to 1e308 (the
 // doubles from the least normal one, about 2.2e-308, to the greatest, about
-// 1.8e308, hold them all), and for zero. An integer from 10^6 to 10^15 that lies exactly on a midpoint is
-// the one such number it rounds itself: a double holds it exactly, and it
-// rounds to the even sixth digit.
+// 1.8e308, hold them all), and for zero. A number that lies exactly on a
+// midpoint (its seventh significant digit a 5 and then only zeros, fourteen
+// digits at most) from 1e-16 to 1e15 it rounds itself, by the double nearest
+// it, found exactly.
 bool round_to_six_digits(const decimal& number, six_digits& out);
 
 }  // namespace numecho

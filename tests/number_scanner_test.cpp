@@ -114,6 +114,12 @@ const std::vector<echo_case> cases = {
     {"1.000005", "1.00001|end"},  // the nearest double lies above the decimal tie
     {"1.000025", "1.00002|end"},  // ... and here below it
     {"1.0000250000000000000000001", "1.00002|end"},
+    {"123456.5", "123456|end"},     // a double itself: to the even digit
+    {"123457.5", "123458|end"},
+    {"0.1234565", "0.123456|end"},  // the nearest double lies below
+    {"1234.565", "1234.57|end"},    // ... and above
+    {"8.765435e-5", "8.76543e-05|end"},
+    {"0.0000000000000001234565", "1.23457e-16|end"},
     // below the smallest normal double: subnormal, or zero when nearer to zero
     {"1e-310", "1e-310|end"},
     {"4e-324", "4.94066e-324|end"},
