@@ -16,14 +16,15 @@ struct notation {
     // In scientific notation "e", the sign and the exponent's digits, at least
     // two of them, the first character in the lowest byte; else nothing.
     std::uint64_t suffix;
-    // Where the digits are stored with one character put among them. From
-    // one up, at 0 with the full stop after the integer digits. Below one, the
+    // The character put among the digits, in the byte after those before it.
+    std::uint64_t among;
+    // Where the digits are stored, with that character among them. From one
+    // up, at 0 with the full stop after the integer digits. Below one, the
     // "0." and the zeros before the digits are written first, and the store
     // starts at their last character, which it puts before the digits.
     std::int8_t start;
-    // How many digits come before that character, and the character.
+    // How many digits come before the character put among them.
     std::int8_t point;
-    char among;
     std::uint8_t suffix_length;
 };
 
@@ -35,12 +36,12 @@ constexpr auto notations = [] {
     std::array<notation, highest_exponent - lowest_exponent + 1> table{};
     for (int e = lowest_exponent; e <= highest_exponent; ++e) {
         notation& n = table[static_cast<std::size_t>(e - lowest_exponent)];
-        n.among = '.';
+        char among = '.';
         if (e >= 0 && e <= 5) {
             n.point = static_cast<std::int8_t>(e + 1);
         } else if (e >= -4 && e < 0) {
             n.start = static_cast<std::int8_t>(-e);
-            n.among = e == -1 ? '.' : '0';
+            among = e == -1 ? '.' : '0';
         } else {
             n.point = 1;
             auto put = [&n](int c) { n.suffix |= std::uint64_t(static_cast<unsigned char>(c)) << 8 * n.suffix_length++; };
@@ -51,6 +52,7 @@ constexpr auto notations = [] {
             put('0' + m / 10 % 10);
             put('0' + m % 10);
         }
+        n.among = std::uint64_t{static_cast<unsigned char>(among)} << 8 * n.point;
     }
     return table;
 }();
@@ -83,8 +85,8 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     *p = '-';
     p += negative;
     store8(p, 0x3030303030302E30);  // "0.000000"
-    const std::uint64_t low = low_bytes(n.point);  // low + 1 is the byte after them
-    store8(p + n.start, (text & low) | (low + 1) * static_cast<unsigned char>(n.among) | (text & ~low) << 8);
+    const std::uint64_t low = low_bytes(n.point);
+    store8(p + n.start, (text & low) | n.among | (text & ~low) << 8);
     const int length = n.start + (kept > n.point ? kept + 1 : n.point);
     store8(p + length, n.suffix);
     return static_cast<std::size_t>(negative + length + n.suffix_length);

@@ -67,10 +67,11 @@ const char* scan_word(const char* p, const window_classes& c, decimal& out) {
     // zeros after the last digit.
     const int lead = std::min(std::countr_zero(c.nonzero), mark);  // mark for zero
     // Where the full stop stands among the digits from lead, or past them all
-    // when it stands before lead; it is among them when it stands after lead
-    // and before the mark.
-    const int count = mark - lead - ((point > lead) & (point < mark));
+    // when it stands before lead. It is among them exactly when that place is
+    // before the mark: it is never at lead itself, save in a zero, where no
+    // digit comes before the mark.
     const int cut = static_cast<int>(std::min(static_cast<unsigned>(point - lead), unsigned{word_window}));
+    const int count = mark - lead - (cut < mark - lead);
     const char* digits = p + lead;
 #if defined(NUMECHO_HAVE_SSE2)
     // Sixteen characters at a time, with masks of their first bytes from a
