@@ -5,11 +5,12 @@
 //
 // A class_map keeps the masks of a whole buffer, so that each character is
 // classified once however many numbers look at it, and gives those of the 32
-// characters from any place with a load and a shift per class. Two ways find
-// the masks, with the same results: SSE2, sixteen characters at a time, which
-// every x86-64 processor has, and plain 64-bit arithmetic, eight at a time,
-// for every other processor. Both are in this header so that the tests can
-// hold each to the same reference.
+// characters from any place with a load and a shift per class. Three ways
+// find the masks, with the same results: SSE2, sixteen characters at a time,
+// which every x86-64 processor has; AVX2, thirty-two at a time, for a large
+// file where the processor has it; and plain 64-bit arithmetic, eight at a
+// time, for every other processor. All are in this header so that the tests
+// can hold each to the same reference.
 
 #include <bit>
 #include <cstddef>
