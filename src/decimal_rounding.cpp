@@ -65,11 +65,11 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
     if (number.is_zero() || number.exponent < -307 || number.exponent > 307) return false;
 
     // The first fourteen significant digits, zeros past the last: six that
-    // stay, then eight that decide, read in the order of their value. The
-    // loads match the scanner's eight-byte stores, so that each is served
-    // straight from its store.
+    // stay, then eight that decide, read in the order of their value. Both
+    // loads lie within the scanner's sixteen-character store, which serves
+    // them straight.
     const std::uint64_t first = load8(number.digits);
-    const std::uint64_t next = byte_swap(first >> 48 | load8(number.digits + 8) << 16);
+    const std::uint64_t next = byte_swap(load8(number.digits + 6));
     constexpr std::uint64_t half = byte_swap(0x3030303030303035);  // "50000000"
     constexpr std::uint64_t below_half = byte_swap(0x3939393939393934);  // "49999999"
     const std::uint64_t digits = first & 0x0000FFFFFFFFFFFF;
