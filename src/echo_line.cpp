@@ -8,9 +8,7 @@ namespace numecho {
 std::size_t echo_line(const decimal& number, char* out) {
     six_digits rounded;
     if (!round_to_six_digits(number, rounded)) return echo_line_exact(number, out);
-    const std::size_t n = format_six_digits(number.negative, rounded.digits, rounded.exponent, out);
-    out[n] = '\n';
-    return n + 1;
+    return format_six_digits(number.negative, rounded.digits, rounded.exponent, out) + 1;  // with its line feed
 }
 
 std::size_t echo_line_exact(const decimal& number, char* out) {

@@ -14,7 +14,8 @@ namespace {
 // each way at random on mixed numbers.
 struct notation {
     // In scientific notation "e", the sign and the exponent's digits, at least
-    // two of them, the first character in the lowest byte; else nothing.
+    // two of them, the first character in the lowest byte; else nothing. A
+    // line feed follows.
     std::uint64_t suffix;
     // The character put among the digits, in the byte after those before it.
     std::uint64_t among;
@@ -52,6 +53,8 @@ constexpr auto notations = [] {
             put('0' + m / 10 % 10);
             put('0' + m % 10);
         }
+        // The line feed after the text, not counted.
+        n.suffix |= std::uint64_t{'\n'} << 8 * n.suffix_length;
         n.among = std::uint64_t{static_cast<unsigned char>(among)} << 8 * n.point;
     }
     return table;

@@ -19,7 +19,8 @@ std::size_t format_general(double value, char* out);
 // The same notation for a value already rounded: negative, text (its six
 // significant digits as characters, the first in the lowest byte, the first not
 // '0', and zeros in the two bytes above) and the power of ten of its leading
-// digit, from -324 to 308.
+// digit, from -324 to 308. A line feed follows the text, not counted in the
+// length.
 std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, char* out);
 
 }  // namespace numecho

@@ -41,7 +41,9 @@ std::string six_digits(double value) {
     int exponent = 0;
     std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
     char out[numecho::general_room];
-    return std::string(out, numecho::format_six_digits(std::signbit(value), digits, exponent, out));
+    const std::size_t n = numecho::format_six_digits(std::signbit(value), digits, exponent, out);
+    EXPECT_EQ(out[n], '\n') << value;
+    return std::string(out, n);
 }
 
 TEST(FormatGeneral, Table) {
