@@ -75,8 +75,10 @@ inline std::uint32_t digits_value(std::uint64_t v, int n) {
     // A borrow only reaches the bytes after the digits, and the shift drops
     // those bytes; zeros come in before the digits, the last digit on top.
     std::uint32_t x = (static_cast<std::uint32_t>(v) - 0x30303030) << 8 * (4 - n);
-    x = x * 10 + (x >> 8);  // two pairs of digits, in bytes 0 and 2
-    return (x & 0xFF) * 100 + (x >> 16 & 0xFF);
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF;  // two pairs of digits, the first in byte 0
+    // 100 times the first pair plus the second lands in the top half, and the
+    // rest of the product falls off the top or stays below.
+    return x * (1 + (100 << 16)) >> 16;
 }
 
 }  // namespace numecho

@@ -135,18 +135,17 @@ std::size_t number_scanner::refill() {
 scan_status number_scanner::next(decimal& out) {
     // The common case first, in a small function of its own: a short number
     // after white space, wholly in the buffer.
-    const char* p = buf_ + pos_;
-    const char* end = buf_ + end_;
-    for (; p != end; ++p) {
-        if (!is_space(static_cast<unsigned char>(*p))) {
-            if (const char* after = scan_word(p, classes_.at(static_cast<std::size_t>(p - buf_)), out)) {
+    std::size_t q = pos_;
+    for (; q != end_; ++q) {
+        if (!is_space(static_cast<unsigned char>(buf_[q]))) {
+            if (const char* after = scan_word(buf_ + q, classes_.at(q), out)) {
                 pos_ = static_cast<std::size_t>(after - buf_);
                 return scan_status::number;
             }
             break;
         }
     }
-    pos_ = static_cast<std::size_t>(p - buf_);
+    pos_ = q;
     return next_in_general(out);
 }
 
