@@ -1,4 +1,4 @@
-// Both ways of classifying characters, and the class map built by each, must
+// Each way of classifying characters, and the class map built by each, must
 // give the masks that looking at each character on its own gives.
 
 #include <gtest/gtest.h>
