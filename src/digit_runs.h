@@ -5,7 +5,6 @@
 // no branch. The scanner, the fast route and the writer use these so that a
 // number costs a few instructions and no branch per character.
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -56,19 +55,16 @@ inline void store8(char* p, std::uint64_t v) {
 #endif
 }
 
-// The mask of the lowest n bytes of a word, for n from -16 to 24: no byte
+// 32 bytes of ones, then 32 of zeros: read from 32 - n, the first n bytes of
+// a word of eight or sixteen are ones and the rest zeros, for n from -16 to 32.
+alignas(64) inline constexpr char ones_then_zeros[64] = {
+    '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
+    '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
+    '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF'};
+
+// The mask of the lowest n bytes of a word, for n from -16 to 32: no byte
 // below 1, every byte from 8 on.
-inline std::uint64_t low_bytes(int n) {
-    static constexpr auto masks = [] {
-        std::array<std::uint64_t, 41> m{};
-        for (int k = 0; k < 41; ++k) {
-            const int bytes = k - 16;
-            m[k] = bytes <= 0 ? 0 : bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * bytes) - 1;
-        }
-        return m;
-    }();
-    return masks[static_cast<std::size_t>(n + 16)];
-}
+inline std::uint64_t low_bytes(int n) { return load8(ones_then_zeros + 32 - n); }
 
 // The value of the first n (1 to 4) characters in v, which are digits.
 inline std::uint32_t digits_value(std::uint64_t v, int n) {

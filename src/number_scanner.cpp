@@ -74,11 +74,8 @@ const char* scan_word(const char* p, const window_classes& c, decimal& out) {
     const int count = mark - lead - (cut < mark - lead);
     const char* digits = p + lead;
 #if defined(NUMECHO_HAVE_SSE2)
-    // Sixteen characters at a time, with masks of their first bytes from a
-    // sliding window.
-    alignas(16) static constexpr char ones_then_zeros[64] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Sixteen characters at a time, with masks of their first bytes from the
+    // same window as low_bytes.
     auto first = [](int n) {  // the first n bytes, n from -16 to 32
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ones_then_zeros + 32 - n));
     };
