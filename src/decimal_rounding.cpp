@@ -76,7 +76,9 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
     // Rounding up adds one to the sixth digit, chosen by arithmetic since a
     // branch on it would go either way at random.
     std::uint64_t up = next > half;
-    if (next == half || next == below_half) [[unlikely]] {  // too near the midpoint
+    // The two are next to each other in the order of such words, which is
+    // the order of the digits' values, so one comparison finds both.
+    if (next - below_half <= half - below_half) [[unlikely]] {  // too near the midpoint
         // Save for a number that lies exactly on it and has seven significant
         // digits m, the last a 5: the double nearest it decides, and where it
         // lies on the midpoint, the even sixth digit. An integer below 10^15 is
