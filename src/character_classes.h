@@ -41,6 +41,7 @@ struct classes_of {
     Mask point;          // '.'
     Mask exponent_mark;  // 'e' or 'E'
     Mask sign;           // '+' or '-'
+    Mask space;          // space, tab, line feed, vertical tab, form feed, carriage return
 };
 // The classes of the 32 characters from one place: what the scanner uses.
 using window_classes = classes_of<std::uint32_t>;
@@ -62,7 +63,8 @@ inline classes_of<std::uint8_t> classify_by_words(const char* p) {
     auto equal = [ascii](std::uint64_t bits, unsigned ch) { return ~((bits ^ ch * ones) + 0x7F * ones) & ascii; };
     const std::uint64_t past_nine = ~at_least('9' + 1);
     return {gather(at_least('0') & past_nine & ascii), gather(at_least('1') & past_nine & ascii), gather(equal(low, '.')),
-            gather(equal(low | 0x20 * ones, 'e')), gather(equal(low, '+') | equal(low, '-'))};
+            gather(equal(low | 0x20 * ones, 'e')), gather(equal(low, '+') | equal(low, '-')),
+            gather((at_least('\t') & ~at_least('\r' + 1) & ascii) | equal(low, ' '))};
 }
 
 #if defined(NUMECHO_HAVE_SSE2)
@@ -77,8 +79,11 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
     const std::uint16_t digit = bits(_mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value));
     // '+' and '-' are the two characters that '+' taken away leaves at 0 or 2.
     const __m128i sign = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('+')), _mm_set1_epi8(~2));
+    // The white space below the space is tab to carriage return, 9 to 13.
+    const __m128i control = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
+    const std::uint16_t space = bits(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control), equal(v, ' ')));
     return {digit, static_cast<std::uint16_t>(digit & ~bits(equal(v, '0'))), bits(equal(v, '.')),
-            bits(equal(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'e')), bits(equal(sign, 0))};
+            bits(equal(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'e')), bits(equal(sign, 0)), space};
 }
 #endif
 
@@ -94,9 +99,12 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
     const __m256i mark = _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('e'));
     const __m256i sign = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_sub_epi8(v, _mm256_set1_epi8('+')), _mm256_set1_epi8(~2)),
                                            _mm256_setzero_si256());
+    const __m256i control = _mm256_sub_epi8(v, _mm256_set1_epi8('\t'));
+    const __m256i space = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(control, _mm256_set1_epi8(4)), control),
+                                          _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
     return {static_cast<std::uint32_t>(_mm256_movemask_epi8(digit)), static_cast<std::uint32_t>(_mm256_movemask_epi8(nonzero)),
             static_cast<std::uint32_t>(_mm256_movemask_epi8(point)), static_cast<std::uint32_t>(_mm256_movemask_epi8(mark)),
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(sign))};
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(sign)), static_cast<std::uint32_t>(_mm256_movemask_epi8(space))};
 }
 
 // Whether the processor, and the operating system, let AVX2 run. Asked once,
@@ -160,7 +168,7 @@ public:
         auto window = [byte, shift](const char* masks) {
             return static_cast<std::uint32_t>(load8(masks + byte) >> shift);
         };
-        return {window(digit_), window(nonzero_), window(point_), window(exponent_mark_), window(sign_)};
+        return {window(digit_), window(nonzero_), window(point_), window(exponent_mark_), window(sign_), window(space_)};
     }
 
 private:
@@ -176,6 +184,7 @@ private:
         put(point_ + at, c.point);
         put(exponent_mark_ + at, c.exponent_mark);
         put(sign_ + at, c.sign);
+        put(space_ + at, c.space);
     }
 
     // Stores a mask as bytes, the first eight characters' bits in the first.
@@ -196,6 +205,7 @@ private:
     char point_[bytes];
     char exponent_mark_[bytes];
     char sign_[bytes];
+    char space_[bytes];
 };
 
 }  // namespace numecho

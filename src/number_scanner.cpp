@@ -26,22 +26,21 @@ constexpr std::int64_t exponent_cap = INT64_C(100000000000000000);
 constexpr int word_window = 24;
 
 // Scans the common number: a word of at most word_window characters that is
-// wholly a number, with an exponent of at most four digits, followed by a
-// character at or below the space; c holds the classes of the 32 characters
-// from p. Reads up to 57 characters from p, which may go past the end of what
-// was read, where the buffer holds a sentinel and zeros. Returns the
-// character after the word, or the one after that when it is white space, or
-// nullptr, having changed nothing that matters, when the text is anything
-// else: the general scan then takes it from p.
+// wholly a number, with an exponent of at most four digits, followed by white
+// space; c holds the classes of the 32 characters from p. Reads up to 57
+// characters from p, which may go past the end of what was read, where the
+// buffer holds a sentinel and zeros. Returns the character after that white
+// space, or nullptr, having changed nothing that matters, when the text is
+// anything else: the general scan then takes it from p.
 //
 // It finds the parts of the word from masks of its character classes, with
 // no branch on the shape of the number, so that numbers of mixed shapes cost
 // the same.
 const char* scan_word(const char* p, const window_classes& c, decimal& out) {
-    // The word runs to the first character that no number has, at most
-    // word_window characters; that character must end it.
-    const int length = std::countr_zero(~(c.digit | c.point | c.exponent_mark | c.sign) | 1u << word_window);
-    const unsigned after = static_cast<unsigned char>(p[length]);
+    // The word runs to the first white space, or to 31 when none is within
+    // the 32 characters; the test of what may stand where below refuses any
+    // longer than word_window.
+    const int length = std::countr_zero(c.space | 1u << 31);
 
     // An optional sign, digits with at most one full stop, then optionally
     // the exponent mark, a sign and one to four digits.
@@ -55,11 +54,13 @@ const char* scan_word(const char* p, const window_classes& c, decimal& out) {
     // below, whose result is then dropped.
     const int exponent_digits = length - exponent_start + 2 * (marks == 0);
     // What may stand where: digits, the first mark, the first full stop before
-    // it, and a sign first or just after the mark. Anything else is a fault,
-    // and all the tests cost one branch, which rarely goes the other way.
-    const std::uint32_t allowed = c.digit | 1u << mark | 1u << point | (c.sign & (1u | exponent_sign));
+    // it, and a sign first or just after the mark, all within word_window.
+    // Anything else, a character of no number among them, is a fault, and all
+    // the tests cost one branch, which rarely goes the other way.
+    constexpr std::uint32_t window = (1u << word_window) - 1;
+    const std::uint32_t allowed = (c.digit | 1u << mark | 1u << point | (c.sign & (1u | exponent_sign))) & window;
     const bool valid = ((within & ~allowed) == 0) & (std::countr_zero(c.digit) < mark) &  // a digit before the mark
-                       (static_cast<unsigned>(exponent_digits - 1) < 4) & (after <= ' ');
+                       (static_cast<unsigned>(exponent_digits - 1) < 4);
     if (!valid) return nullptr;
 
     // The significant digits, from the first that is not zero, with the full
@@ -104,7 +105,7 @@ const char* scan_word(const char* p, const window_classes& c, decimal& out) {
     out.digits_inexact = false;
     out.exponent = point - lead - (lead < point) + ((magnitude ^ minus) - minus);
     // Taking the white space after the number saves the next read a step.
-    return p + length + is_space(static_cast<int>(after));
+    return p + length + 1;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ reference_classes one_at_a_time(const char* p, int count) {
         if (ch == '.') c.point |= bit;
         if (ch == 'e' || ch == 'E') c.exponent_mark |= bit;
         if (ch == '+' || ch == '-') c.sign |= bit;
+        if (ch == ' ' || (ch >= '\t' && ch <= '\r')) c.space |= bit;
     }
     return c;
 }
@@ -30,7 +31,7 @@ std::string random_text(std::mt19937_64& rng, std::size_t size) {
     // Every class, their neighbours in the character table, and the same
     // characters with the high bit set, which belong to no class.
     static const std::string alphabet = [] {
-        const std::string near = "0123456789./:+,-*)eEdfDF \t\n\v\f\r\x1f!\x7f";
+        const std::string near = "0123456789./:+,-*)eEdfDF \t\n\v\f\r\x08\x0e\x1f!\x7f";
         std::string all = near;
         for (char ch : near) all += static_cast<char>(static_cast<unsigned char>(ch) | 0x80);
         return all;
@@ -47,6 +48,7 @@ void expect_same(const numecho::classes_of<Mask>& a, const reference_classes& b,
     EXPECT_EQ(a.point, static_cast<Mask>(b.point)) << where;
     EXPECT_EQ(a.exponent_mark, static_cast<Mask>(b.exponent_mark)) << where;
     EXPECT_EQ(a.sign, static_cast<Mask>(b.sign)) << where;
+    EXPECT_EQ(a.space, static_cast<Mask>(b.space)) << where;
 }
 
 TEST(CharacterClasses, AgreeWithOneCharacterAtATime) {
