@@ -19,6 +19,8 @@ struct notation {
     std::uint64_t suffix;
     // The character put among the digits, in the byte after those before it.
     std::uint64_t among;
+    // The bytes of the digits that come after that character.
+    std::uint64_t moved;
     // Where the digits are stored, with that character among them. From one
     // up, at 0 with the full stop after the integer digits. Below one, the
     // "0." and the zeros before the digits are written first, and the store
@@ -56,6 +58,7 @@ constexpr auto notations = [] {
         // The line feed after the text, not counted.
         n.suffix |= std::uint64_t{'\n'} << 8 * n.suffix_length;
         n.among = std::uint64_t{static_cast<unsigned char>(among)} << 8 * n.point;
+        n.moved = ~std::uint64_t{0} << 8 * n.point;
     }
     return table;
 }();
@@ -88,8 +91,10 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     *p = '-';
     p += negative;
     store8(p, 0x3030303030302E30);  // "0.000000"
-    const std::uint64_t low = low_bytes(n.point);
-    store8(p + n.start, (text & low) | n.among | (text & ~low) << 8);
+    // The digits after the character move up a byte: adding 255 times them
+    // to the text adds them once a byte higher and takes them away where
+    // they were.
+    store8(p + n.start, (text + (text & n.moved) * 255) | n.among);
     const int length = n.start + (kept > n.point ? kept + 1 : n.point);
     store8(p + length, n.suffix);
     return static_cast<std::size_t>(negative + length + n.suffix_length);
