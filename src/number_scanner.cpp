@@ -29,14 +29,14 @@ constexpr int word_window = 24;
 // wholly a number, with an exponent of at most four digits, followed by white
 // space; c holds the classes of the 32 characters from p. Reads up to 57
 // characters from p, which may go past the end of what was read, where the
-// buffer holds a sentinel and zeros. Returns the character after that white
-// space, or nullptr, having changed nothing that matters, when the text is
-// anything else: the general scan then takes it from p.
+// buffer holds a sentinel and zeros. Returns how many characters it took,
+// the white space with them, or 0, having changed nothing that matters, when
+// the text is anything else: the general scan then takes it from p.
 //
 // It finds the parts of the word from masks of its character classes, with
 // no branch on the shape of the number, so that numbers of mixed shapes cost
 // the same.
-const char* scan_word(const char* p, const window_classes& c, decimal& out) {
+std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     // The word runs to the first white space, or to 31 when none is within
     // the 32 characters; the test of what may stand where below refuses any
     // longer than word_window.
@@ -61,7 +61,7 @@ const char* scan_word(const char* p, const window_classes& c, decimal& out) {
     const std::uint32_t allowed = (c.digit | 1u << mark | 1u << point | (c.sign & (1u | exponent_sign))) & window;
     const bool valid = ((within & ~allowed) == 0) & (std::countr_zero(c.digit) < mark) &  // a digit before the mark
                        (static_cast<unsigned>(exponent_digits - 1) < 4);
-    if (!valid) return nullptr;
+    if (!valid) return 0;
 
     // The significant digits, from the first that is not zero, with the full
     // stop taken out: three words of characters, of which the first two have
@@ -77,17 +77,17 @@ const char* scan_word(const char* p, const window_classes& c, decimal& out) {
 #if defined(NUMECHO_HAVE_SSE2)
     // Sixteen characters at a time, with masks of their first bytes from the
     // same window as low_bytes.
-    auto first = [](int n) {  // the first n bytes, n from -16 to 32
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(ones_then_zeros + 32 - n));
-    };
+    auto mask = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    auto first = [](int n) { return ones_then_zeros + 32 - n; };  // the first n bytes, n from -16 to 32
     auto load16 = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     auto select = [](__m128i mask, __m128i a, __m128i b) {
         return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
     };
-    const __m128i low = select(first(cut), load16(digits), load16(digits + 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits), select(first(count), low, _mm_set1_epi8('0')));
+    const char* before_cut = first(cut);
+    const __m128i low = select(mask(before_cut), load16(digits), load16(digits + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits), select(mask(first(count)), low, _mm_set1_epi8('0')));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits + 16),
-                     select(first(cut - 16), load16(digits + 16), load16(digits + 17)));
+                     select(mask(before_cut + 16), load16(digits + 16), load16(digits + 17)));
 #else
     for (int k = 0; k < word_window / 8; ++k) {
         const std::uint64_t before = low_bytes(cut - 8 * k);
@@ -105,7 +105,7 @@ const char* scan_word(const char* p, const window_classes& c, decimal& out) {
     out.digits_inexact = false;
     out.exponent = point - lead - (lead < point) + ((magnitude ^ minus) - minus);
     // Taking the white space after the number saves the next read a step.
-    return p + length + 1;
+    return static_cast<std::size_t>(length) + 1;
 }
 
 }  // namespace
@@ -136,8 +136,8 @@ scan_status number_scanner::next(decimal& out) {
     std::size_t q = pos_;
     for (; q != end_; ++q) {
         if (!is_space(static_cast<unsigned char>(buf_[q]))) {
-            if (const char* after = scan_word(buf_ + q, classes_.at(q), out)) {
-                pos_ = static_cast<std::size_t>(after - buf_);
+            if (const std::size_t taken = scan_word(buf_ + q, classes_.at(q), out)) {
+                pos_ = q + taken;
                 return scan_status::number;
             }
             break;
