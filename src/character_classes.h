@@ -90,21 +90,40 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
 #if defined(NUMECHO_HAVE_AVX2)
 // The classes of the 32 characters at p, as classify_by_vectors finds them.
 // No lambdas here: they would not be compiled for AVX2.
+//
+// Each character's classes come from two small tables, one looked up by its
+// low four bits and one by its high four, as the bits that both give: digit
+// (bit 7), non-zero digit (6), full stop (5), exponent mark (4), sign (3),
+// the space (1) and the white space below it, tab to carriage return (0).
+// Each class's bit is then moved to the top of the byte, where
+// _mm256_movemask_epi8 gathers it.
 [[gnu::target("avx2")]] inline classes_of<std::uint32_t> classify_by_wide_vectors(const char* p) {
+    // By the low four bits: "0" and " "; "1" to "9", of which "5" may also be
+    // "E" or "e" and "9" a tab; the control characters, among them "+" and
+    // "-" at 0xB and 0xD; and "." at 0xE. The table is given once for each
+    // half of the register, which looks up its own half.
+    const __m256i by_low = _mm256_setr_epi8(
+        '\x82', '\xC0', '\xC0', '\xC0', '\xC0', '\xD0', '\xC0', '\xC0', '\xC0', '\xC1', 0x01, 0x09, 0x01, 0x09, 0x20, 0,
+        '\x82', '\xC0', '\xC0', '\xC0', '\xC0', '\xD0', '\xC0', '\xC0', '\xC0', '\xC1', 0x01, 0x09, 0x01, 0x09, 0x20, 0);
+    // By the high four bits: the control characters, the row of the space,
+    // "." and the signs, the digits, and the two rows of "E" and "e". None
+    // with the high bit set.
+    const __m256i by_high = _mm256_setr_epi8(0x01, 0, 0x2A, '\xC0', 0x10, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                             0x01, 0, 0x2A, '\xC0', 0x10, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i value = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
-    const __m256i digit = _mm256_cmpeq_epi8(_mm256_min_epu8(value, _mm256_set1_epi8(9)), value);
-    const __m256i nonzero = _mm256_andnot_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('0')), digit);
-    const __m256i point = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('.'));
-    const __m256i mark = _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('e'));
-    const __m256i sign = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_sub_epi8(v, _mm256_set1_epi8('+')), _mm256_set1_epi8(~2)),
-                                           _mm256_setzero_si256());
-    const __m256i control = _mm256_sub_epi8(v, _mm256_set1_epi8('\t'));
-    const __m256i space = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(control, _mm256_set1_epi8(4)), control),
-                                          _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
-    return {static_cast<std::uint32_t>(_mm256_movemask_epi8(digit)), static_cast<std::uint32_t>(_mm256_movemask_epi8(nonzero)),
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(point)), static_cast<std::uint32_t>(_mm256_movemask_epi8(mark)),
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(sign)), static_cast<std::uint32_t>(_mm256_movemask_epi8(space))};
+    const __m256i low = _mm256_and_si256(v, nibble);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+    const __m256i c = _mm256_and_si256(_mm256_shuffle_epi8(by_low, low), _mm256_shuffle_epi8(by_high, high));
+    // A shift of 16-bit lanes moves each byte's bits within the byte, as far
+    // as its top bit goes.
+    const __m256i space = _mm256_add_epi8(_mm256_and_si256(c, _mm256_set1_epi8(0x03)), _mm256_set1_epi8(0x7F));
+    return {static_cast<std::uint32_t>(_mm256_movemask_epi8(c)),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_add_epi8(c, c))),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(c, 2))),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(c, 3))),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(c, 4))),
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(space))};
 }
 
 // Whether the processor, and the operating system, let AVX2 run. Asked once,
