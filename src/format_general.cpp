@@ -25,9 +25,9 @@ struct notation {
     // up, at 0 with the full stop after the integer digits. Below one, the
     // "0." and the zeros before the digits are written first, and the store
     // starts at their last character, which it puts before the digits.
-    std::int8_t start;
+    std::uint8_t start;
     // How many digits come before the character put among them.
-    std::int8_t point;
+    std::uint8_t point;
     std::uint8_t suffix_length;
 };
 
@@ -41,9 +41,9 @@ constexpr auto notations = [] {
         notation& n = table[static_cast<std::size_t>(e - lowest_exponent)];
         char among = '.';
         if (e >= 0 && e <= 5) {
-            n.point = static_cast<std::int8_t>(e + 1);
+            n.point = static_cast<std::uint8_t>(e + 1);
         } else if (e >= -4 && e < 0) {
-            n.start = static_cast<std::int8_t>(-e);
+            n.start = static_cast<std::uint8_t>(-e);
             among = e == -1 ? '.' : '0';
         } else {
             n.point = 1;
@@ -75,12 +75,15 @@ std::size_t format_general(double value, char* out) {
 }
 
 std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, char* out) {
-    // How many digits stay once trailing zeros are dropped, 1 to 6: the
-    // position of the last byte whose digit is not zero.
+    // The place of the last digit that stays once trailing zeros are dropped,
+    // 0 to 5: that of the last byte whose digit is not zero. The first digit
+    // is never 0, so the | 1 changes nothing but tells the compiler that the
+    // zeros are never counted in zero.
     const std::uint64_t values = text - 0x0000303030303030;
-    // The first digit is never 0, so the | 1 changes nothing but tells the
-    // compiler that the width is never taken of zero.
-    const int kept = std::bit_width(((values + 0x00007F7F7F7F7F7F) & 0x0000808080808080) | 1) / 8;
+    const std::uint64_t nonzero = (values + 0x00007F7F7F7F7F7F) & 0x0000808080808080;
+    // 63 ^ z is 63 - z for z up to 63, and the compiler finds it as one
+    // instruction that gives the place of the highest bit.
+    const std::size_t last = (63 ^ static_cast<unsigned>(std::countl_zero(nonzero | 1))) / 8;
 
     // Every part is written, and the length counts only what belongs: the
     // sign, "0." and zeros below one, the digits with the character put among
@@ -95,9 +98,9 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     // to the text adds them once a byte higher and takes them away where
     // they were.
     store8(p + n.start, (text + (text & n.moved) * 255) | n.among);
-    const int length = n.start + (kept > n.point ? kept + 1 : n.point);
+    const std::size_t length = n.start + (last >= n.point ? last + 2 : n.point);
     store8(p + length, n.suffix);
-    return static_cast<std::size_t>(negative + length + n.suffix_length);
+    return negative + length + n.suffix_length;
 }
 
 }  // namespace numecho
