@@ -76,14 +76,13 @@ std::size_t format_general(double value, char* out) {
 
 std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, char* out) {
     // The place of the last digit that stays once trailing zeros are dropped,
-    // 0 to 5: that of the last byte whose digit is not zero. The first digit
-    // is never 0, so the | 1 changes nothing but tells the compiler that the
-    // zeros are never counted in zero.
-    const std::uint64_t values = text - 0x0000303030303030;
-    const std::uint64_t nonzero = (values + 0x00007F7F7F7F7F7F) & 0x0000808080808080;
-    // 63 ^ z is 63 - z for z up to 63, and the compiler finds it as one
-    // instruction that gives the place of the highest bit.
-    const std::size_t last = (63 ^ static_cast<unsigned>(std::countl_zero(nonzero | 1))) / 8;
+    // 0 to 5: that of the highest bit among the low four bits of the digits,
+    // which are zero only in a '0'. The first digit is never 0, so the | 1
+    // changes nothing but tells the compiler that the bits are never all
+    // zero. 63 ^ z is 63 - z for z up to 63, and the compiler finds it as
+    // the one instruction that gives the place of the highest bit.
+    const std::uint64_t values = text & 0x00000F0F0F0F0F0F;
+    const std::size_t last = (63 ^ static_cast<unsigned>(std::countl_zero(values | 1))) / 8;
 
     // Every part is written, and the length counts only what belongs: the
     // sign, "0." and zeros below one, the digits with the character put among
