@@ -82,7 +82,9 @@ void scan_and_format(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(scan_and_format)->Unit(benchmark::kMillisecond);
+// The host's load moves single runs by a third either way, so nine of them,
+// reported as their mean, median and spread.
+BENCHMARK(scan_and_format)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     if (!check_routes()) return 1;
