@@ -16,9 +16,12 @@ namespace platform = numecho::platform;
 
 // Writes message, which ends in a line feed, to standard error with the
 // platform's line end.
-void report(const char* message) {
-    char text[64];
-    const std::size_t n = std::strlen(message);
+template <std::size_t N>
+void report(const char (&message)[N]) {
+    // The message's characters, without the terminating null, and room for
+    // the one character that the line end may add.
+    constexpr std::size_t n = N - 1;
+    char text[n + 1];
     std::memcpy(text, message, n);
     // Nothing more can be done if standard error fails too.
     (void)platform::write_all(platform::standard_error(), text, platform::end_line(text, n));
