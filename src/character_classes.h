@@ -115,8 +115,9 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
     const __m256i low = _mm256_and_si256(v, nibble);
     const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
     const __m256i c = _mm256_and_si256(_mm256_shuffle_epi8(by_low, low), _mm256_shuffle_epi8(by_high, high));
-    // A shift of 16-bit lanes moves each byte's bits within the byte, as far
-    // as its top bit goes.
+    // White space is either of the two low bits: adding 0x7F to them sets the
+    // top bit when one is set. For the other classes, a shift of the 16-bit
+    // lanes moves each byte's bits within the byte, as far as its top bit.
     const __m256i space = _mm256_add_epi8(_mm256_and_si256(c, _mm256_set1_epi8(0x03)), _mm256_set1_epi8(0x7F));
     return {static_cast<std::uint32_t>(_mm256_movemask_epi8(c)),
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_add_epi8(c, c))),

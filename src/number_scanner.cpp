@@ -77,17 +77,16 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
 #if defined(NUMECHO_HAVE_SSE2)
     // Sixteen characters at a time, with masks of their first bytes from the
     // same window as low_bytes.
-    auto mask = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-    auto first = [](int n) { return ones_then_zeros + 32 - n; };  // the first n bytes, n from -16 to 32
     auto load16 = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    auto first = [](int n) { return ones_then_zeros + 32 - n; };  // the first n bytes, n from -16 to 32
     auto select = [](__m128i mask, __m128i a, __m128i b) {
         return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
     };
     const char* before_cut = first(cut);
-    const __m128i low = select(mask(before_cut), load16(digits), load16(digits + 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits), select(mask(first(count)), low, _mm_set1_epi8('0')));
+    const __m128i low = select(load16(before_cut), load16(digits), load16(digits + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits), select(load16(first(count)), low, _mm_set1_epi8('0')));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits + 16),
-                     select(mask(before_cut + 16), load16(digits + 16), load16(digits + 17)));
+                     select(load16(before_cut + 16), load16(digits + 16), load16(digits + 17)));
 #else
     for (int k = 0; k < word_window / 8; ++k) {
         const std::uint64_t before = low_bytes(cut - 8 * k);

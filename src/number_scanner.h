@@ -29,7 +29,7 @@ enum class scan_status {
 // The buffer is refilled only when the scanner needs its next character, by
 // one read of the source, so a number is returned as soon as the character
 // after it has arrived. A short number that lies wholly in the buffer, with
-// the character after it, is taken apart from masks of the classes of its
+// the white space after it, is taken apart from masks of the classes of its
 // characters, which each read classifies for the whole buffer.
 class number_scanner {
 public:
