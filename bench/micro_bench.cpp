@@ -5,10 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "corpus.h"
 #include "decimal_rounding.h"
@@ -83,8 +85,13 @@ void scan_and_format(benchmark::State& state) {
 }  // namespace
 
 // The host's load moves single runs by a third either way, so nine of them,
-// reported as their mean, median and spread.
-BENCHMARK(scan_and_format)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+// reported as their mean, median, spread and least: the load only ever adds
+// time, so the least comes nearest to what the code itself costs.
+BENCHMARK(scan_and_format)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     if (!check_routes()) return 1;
