@@ -61,10 +61,10 @@ inline classes_of<std::uint8_t> classify_by_words(const char* p) {
     const std::uint64_t ascii = ~v & highs;
     auto at_least = [low](unsigned ch) { return low + (0x80 - ch) * ones; };
     auto equal = [ascii](std::uint64_t bits, unsigned ch) { return ~((bits ^ ch * ones) + 0x7F * ones) & ascii; };
-    const std::uint64_t past_nine = ~at_least('9' + 1);
-    return {gather(at_least('0') & past_nine & ascii), gather(at_least('1') & past_nine & ascii), gather(equal(low, '.')),
+    auto from_to = [&](unsigned first, unsigned last) { return at_least(first) & ~at_least(last + 1) & ascii; };
+    return {gather(from_to('0', '9')), gather(from_to('1', '9')), gather(equal(low, '.')),
             gather(equal(low | 0x20 * ones, 'e')), gather(equal(low, '+') | equal(low, '-')),
-            gather((at_least('\t') & ~at_least('\r' + 1) & ascii) | equal(low, ' '))};
+            gather(from_to('\t', '\r') | equal(low, ' '))};
 }
 
 #if defined(NUMECHO_HAVE_SSE2)
@@ -73,15 +73,18 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     auto bits = [](__m128i m) { return static_cast<std::uint16_t>(_mm_movemask_epi8(m)); };
     auto equal = [](__m128i x, char ch) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(ch)); };
-    // A digit is below 10 after '0' is taken away, compared as unsigned by
-    // way of the unsigned minimum.
-    const __m128i value = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    const std::uint16_t digit = bits(_mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value));
+    // The characters from first to last: those that first taken away leaves
+    // at most last - first, compared as unsigned by way of the unsigned
+    // minimum.
+    auto from_to = [v](char first, char last) {
+        const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(first));
+        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(last - first))), offset);
+    };
+    const std::uint16_t digit = bits(from_to('0', '9'));
     // '+' and '-' are the two characters that '+' taken away leaves at 0 or 2.
     const __m128i sign = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('+')), _mm_set1_epi8(~2));
-    // The white space below the space is tab to carriage return, 9 to 13.
-    const __m128i control = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
-    const std::uint16_t space = bits(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control), equal(v, ' ')));
+    // The white space below the space is tab to carriage return.
+    const std::uint16_t space = bits(_mm_or_si128(from_to('\t', '\r'), equal(v, ' ')));
     return {digit, static_cast<std::uint16_t>(digit & ~bits(equal(v, '0'))), bits(equal(v, '.')),
             bits(equal(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'e')), bits(equal(sign, 0)), space};
 }
