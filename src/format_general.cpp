@@ -19,7 +19,9 @@ struct notation {
     std::uint64_t suffix;
     // The character put among the digits, in the byte after those before it.
     std::uint64_t among;
-    // The bytes of the digits that come after that character.
+    // The bytes of the digits that come after that character. It follows
+    // from point, and is kept here so that the writer needs no shift by a
+    // count it has just loaded.
     std::uint64_t moved;
     // Where the digits are stored, with that character among them. From one
     // up, at 0 with the full stop after the integer digits. Below one, the
