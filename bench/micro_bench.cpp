@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "corpus.h"
-#include "decimal_rounding.h"
+#include "fast_route.h"
 #include "echo_line.h"
 #include "number_scanner.h"
 

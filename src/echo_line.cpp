@@ -1,7 +1,7 @@
 #include "echo_line.h"
 
-#include "decimal_rounding.h"
-#include "to_double.h"
+#include "exact_route.h"
+#include "fast_route.h"
 
 namespace numecho {
 

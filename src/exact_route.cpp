@@ -1,4 +1,4 @@
-#include "to_double.h"
+#include "exact_route.h"
 
 #include <charconv>
 #include <cmath>

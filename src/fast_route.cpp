@@ -1,11 +1,11 @@
-#include "decimal_rounding.h"
+#include "fast_route.h"
 
 #include <array>
 #include <bit>
 #include <cfloat>
 #include <limits>
 
-#include "digit_runs.h"
+#include "word_ops.h"
 
 namespace numecho {
 namespace {

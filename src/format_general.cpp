@@ -4,7 +4,7 @@
 #include <bit>
 #include <charconv>
 
-#include "digit_runs.h"
+#include "word_ops.h"
 
 namespace numecho {
 namespace {

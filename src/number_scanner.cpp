@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "character_classes.h"
-#include "digit_runs.h"
+#include "word_ops.h"
 
 namespace numecho {
 namespace {

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "decimal_rounding.h"
+#include "fast_route.h"
 #include "echo_line.h"
 #include "number_scanner.h"
 #include "pieces_source.h"

@@ -12,7 +12,7 @@
 
 #include "number_scanner.h"
 #include "pieces_source.h"
-#include "to_double.h"
+#include "exact_route.h"
 
 namespace {
 
