@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "character_classes.h"
+#include "digit_gather.h"
 #include "word_ops.h"
 
 namespace numecho {
@@ -23,7 +24,7 @@ bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 constexpr std::int64_t exponent_cap = INT64_C(100000000000000000);
 
 // The longest word the word scan takes.
-constexpr int word_window = 24;
+constexpr int word_window = gather_window;
 
 // Scans the common number: a word of at most word_window characters that is
 // wholly a number, with an exponent of at most four digits, followed by white
@@ -74,27 +75,7 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     const int cut = static_cast<int>(std::min(static_cast<unsigned>(point - lead), unsigned{word_window}));
     const int count = mark - lead - (cut < mark - lead);
     const char* digits = p + lead;
-#if defined(NUMECHO_HAVE_SSE2)
-    // Sixteen characters at a time, with masks of their first bytes from the
-    // same window as low_bytes.
-    auto load16 = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-    auto first = [](int n) { return ones_then_zeros + 32 - n; };  // the first n bytes, n from -16 to 32
-    auto select = [](__m128i mask, __m128i a, __m128i b) {
-        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-    };
-    const char* before_cut = first(cut);
-    const __m128i low = select(load16(before_cut), load16(digits), load16(digits + 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits), select(load16(first(count)), low, _mm_set1_epi8('0')));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits + 16),
-                     select(load16(before_cut + 16), load16(digits + 16), load16(digits + 17)));
-#else
-    for (int k = 0; k < word_window / 8; ++k) {
-        const std::uint64_t before = low_bytes(cut - 8 * k);
-        const std::uint64_t text = (load8(digits + 8 * k) & before) | (load8(digits + 8 * k + 1) & ~before);
-        const std::uint64_t kept = 8 * k < decimal::zero_fill ? low_bytes(count - 8 * k) : ~std::uint64_t{0};
-        store8(out.digits + 8 * k, (text & kept) | (UINT64_C(0x3030303030303030) & ~kept));
-    }
-#endif
+    gather_digits(digits, cut, count, out.digits);
 
     const std::int64_t magnitude =
         choose<std::int64_t>(marks != 0, digits_value(load8(p + exponent_start), exponent_digits), 0);
