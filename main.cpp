@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "src/byte_source.h"
 #include "src/decimal.h"
@@ -44,11 +45,10 @@ int main() {
     const platform::file out = platform::standard_output();
     numecho::scan_status status;
     while ((status = data.next(i)) == numecho::scan_status::number) {
-        std::size_t n = numecho::echo_line(i, line);
-        if (n == 0) break;  // out of the range of doubles: the echo ends here
-        n = platform::end_line(line, n);
+        const std::optional<std::size_t> n = numecho::echo_line(i, line);
+        if (!n) break;  // out of the range of doubles: the echo ends here
         // One write per line: each number appears as soon as it is read.
-        if (!platform::write_all(out, line, n)) {
+        if (!platform::write_all(out, line, platform::end_line(line, *n))) {
             report("Error writing output!\n");
             return 1;
         }

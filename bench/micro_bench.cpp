@@ -49,10 +49,9 @@ bool check_routes() {
     char a[numecho::line_room], b[numecho::line_room];
     while (scanner->next(number) == numecho::scan_status::number) {
         ++count;
-        numecho::six_digits rounded;
-        fast += numecho::round_to_six_digits(number, rounded);
-        const std::size_t n = numecho::echo_line(number, a);
-        if (n != numecho::echo_line_exact(number, b) || std::memcmp(a, b, n) != 0) {
+        fast += numecho::round_to_six_digits(number).has_value();
+        const std::size_t n = numecho::echo_line(number, a).value_or(0);
+        if (n != numecho::echo_line_exact(number, b).value_or(0) || std::memcmp(a, b, n) != 0) {
             std::fprintf(stderr, "routes disagree on number %ld: %.*s vs %.*s\n", count, static_cast<int>(n), a,
                          static_cast<int>(n), b);
             return false;

@@ -61,8 +61,8 @@ int side_of_nearest_double(std::uint64_t m, int j) {
 
 }  // namespace
 
-bool round_to_six_digits(const decimal& number, six_digits& out) {
-    if (number.is_zero() || number.exponent < -307 || number.exponent > 307) return false;
+std::optional<six_digits> round_to_six_digits(const decimal& number) {
+    if (number.is_zero() || number.exponent < -307 || number.exponent > 307) return std::nullopt;
 
     // The first fourteen significant digits, zeros past the last: six that
     // stay, then eight that decide, read in the order of their value. Both
@@ -84,7 +84,7 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
         // lies on the midpoint, the even sixth digit. An integer below 10^15 is
         // a double itself; for m / 10^j the double is found exactly.
         const int e = static_cast<int>(number.exponent);
-        if (next != half || number.digit_count > 14 || e < -16 || e > 14) return false;
+        if (next != half || number.digit_count > 14 || e < -16 || e > 14) return std::nullopt;
         const std::uint64_t odd = (digits >> 40) & 1;  // the sixth digit
         if (e >= 6) {
             up = odd;
@@ -96,14 +96,13 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
             const int side = side_of_nearest_double(m, 6 - e);
             up = side > 0 || (side == 0 && odd != 0);
 #else
-            return false;  // doubles computed with more precision would round twice
+            return std::nullopt;  // doubles computed with more precision would round twice
 #endif
         }
     }
-    out.exponent = static_cast<int>(number.exponent);
+    six_digits out{digits + (up << 40), static_cast<int>(number.exponent)};
     // Only a nine in the sixth digit carries further, which is rare enough
     // for a branch.
-    out.digits = digits + (up << 40);
     if ((out.digits >> 40) == '9' + 1) [[unlikely]] {
         // As an integer whose lowest byte is the last digit, with each byte
         // 0xF6 more than the digit's value, a nine is 0xFF and the carry of
@@ -113,14 +112,14 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
         if (lifted >> 48 != 0) {  // six nines: the carry makes a new leading digit
             out.digits = 0x303030303031;  // "100000"
             ++out.exponent;
-            return true;
+            return out;
         }
         // Back to characters: the bytes that wrapped are 0, the others still
         // hold their 0xF6. No byte carries into the next.
         const std::uint64_t unwrapped = (lifted >> 7) & 0x0000010101010101;
         out.digits = byte_swap(lifted + 0x0000303030303030 - unwrapped * 0xF6) >> 16;
     }
-    return true;
+    return out;
 }
 
 }  // namespace numecho

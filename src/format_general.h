@@ -9,6 +9,10 @@ namespace numecho {
 // they write, "-1.23457e-308", with slack for copies eight bytes wide.
 constexpr std::size_t general_room = 32;
 
+// The room an output line needs: a number, its line feed, and the slack that
+// formatting uses.
+constexpr std::size_t line_room = general_room + 1;
+
 // Writes value rounded to six significant digits (ties to even) in general
 // notation: plain when the rounded value's power of ten is from -4 to 5,
 // scientific otherwise ("1e+06", "1.5e-07"), with trailing zeros and a bare

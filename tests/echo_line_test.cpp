@@ -28,10 +28,9 @@ public:
         ASSERT_EQ(scanner.next(number), numecho::scan_status::number) << text;
         char fast[numecho::line_room];
         char exact[numecho::line_room];
-        const std::size_t n = numecho::echo_line(number, fast);
-        ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact))) << text;
-        numecho::six_digits rounded;
-        fast_count += numecho::round_to_six_digits(number, rounded);
+        const std::size_t n = numecho::echo_line(number, fast).value_or(0);
+        ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact).value_or(0))) << text;
+        fast_count += numecho::round_to_six_digits(number).has_value();
         ++count;
     }
     long count = 0;

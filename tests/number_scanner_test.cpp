@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,11 @@ std::string echo(numecho::byte_source& source) {
             return result;
         }
         char line[numecho::line_room];
-        const std::size_t n = numecho::echo_line(number, line);
-        if (n == 0) return result + "|range";
-        EXPECT_EQ(line[n - 1], '\n');
+        const std::optional<std::size_t> n = numecho::echo_line(number, line);
+        if (!n) return result + "|range";
+        EXPECT_EQ(line[*n - 1], '\n');
         if (!result.empty()) result += ' ';
-        result.append(line, n - 1);
+        result.append(line, *n - 1);
     }
 }
 

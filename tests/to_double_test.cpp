@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -16,25 +17,24 @@
 
 namespace {
 
-// Scans text as one number and converts it; false when out of range.
-bool convert(const std::string& text, double& value) {
+// Scans text as one number and converts it; nothing when out of range.
+std::optional<double> convert(const std::string& text) {
     pieces_source source({text});
     numecho::number_scanner scanner(source);
     numecho::decimal number;
     EXPECT_EQ(scanner.next(number), numecho::scan_status::number) << text;
     EXPECT_EQ(scanner.next(number), numecho::scan_status::end) << text;
-    return numecho::to_double(number, value);
+    return numecho::to_double(number);
 }
 
 void expect_same_as_strtod(const std::string& text) {
     errno = 0;
     const double expected = std::strtod(text.c_str(), nullptr);
     const bool overflow = errno == ERANGE && std::isinf(expected);
-    double value = 0;
-    const bool in_range = convert(text, value);
-    ASSERT_EQ(in_range, !overflow) << text;
-    if (in_range) {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << text;
+    const std::optional<double> value = convert(text);
+    ASSERT_EQ(value.has_value(), !overflow) << text;
+    if (value) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected)) << text;
     }
 }
 
