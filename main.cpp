@@ -31,13 +31,13 @@ void report(const char (&message)[N]) {
 }  // namespace
 
 int main() {
-    platform::file file;
-    if (!platform::open_data_file("numbers.txt", file)) {
+    const std::optional<platform::file> file = platform::open_data_file("numbers.txt");
+    if (!file) {
         report("Data file not found!\n");
         std::exit(-1);
     }
 
-    numecho::file_source source(file);
+    numecho::file_source source(*file);
     numecho::number_scanner data(source);
     numecho::decimal i;
     // A line, and room for a line end longer than the line feed echo_line writes.
@@ -57,6 +57,6 @@ int main() {
         report("Error reading data file!\n");
         return 1;
     }
-    platform::close_file(file);
+    platform::close_file(*file);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,11 @@ const std::string& corpus() {
 class memory_source final : public numecho::byte_source {
 public:
     explicit memory_source(const std::string& text) : text_(text) {}
-    long read(char* buf, std::size_t size) override {
+    std::optional<std::size_t> read(char* buf, std::size_t size) override {
         const std::size_t n = std::min(size, text_.size() - offset_);
         std::memcpy(buf, text_.data() + offset_, n);
         offset_ += n;
-        return static_cast<long>(n);
+        return n;
     }
 
 private:

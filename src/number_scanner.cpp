@@ -92,11 +92,12 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
 
 std::size_t number_scanner::refill() {
     if (at_end_ || failed_) return 0;
-    const long n = source_.read(buf_, buffer_size);
-    if (n <= 0) {
-        (n == 0 ? at_end_ : failed_) = true;
+    const std::optional<std::size_t> read = source_.read(buf_, buffer_size);
+    if (!read || *read == 0) {
+        (read ? at_end_ : failed_) = true;
         return 0;
     }
+    const std::size_t n = *read;
     // The word scan and the class map read past what was read: set those
     // bytes, so that none they read is left unset. Only these: touching the
     // whole buffer would cost a start-up on a small file a page fault for
@@ -106,8 +107,8 @@ std::size_t number_scanner::refill() {
     // scan never takes a word that meets the end: the next read may go on
     // with it.
     buf_[n] = sentinel;
-    classes_.build(buf_, static_cast<std::size_t>(n));
-    return static_cast<std::size_t>(n);
+    classes_.build(buf_, n);
+    return n;
 }
 
 scan_status number_scanner::next(decimal& out) {
