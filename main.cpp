@@ -45,7 +45,7 @@ int main() {
     const platform::file out = platform::standard_output();
     numecho::scan_status status;
     while ((status = data.next(i)) == numecho::scan_status::number) {
-        const std::optional<std::size_t> n = numecho::echo_line(i, line);
+        const numecho::line_length n = numecho::echo_line(i, line);
         if (!n) break;  // out of the range of doubles: the echo ends here
         // One write per line: each number appears as soon as it is read.
         if (!platform::write_all(out, line, platform::end_line(line, *n))) {

@@ -5,7 +5,7 @@
 
 namespace numecho {
 
-std::optional<std::size_t> echo_line(const decimal& number, char* out) {
+line_length echo_line(const decimal& number, char* out) {
     const std::optional<six_digits> rounded = round_to_six_digits(number);
     if (!rounded) return echo_line_exact(number, out);
     return format_six_digits(number.negative, rounded->digits, rounded->exponent, out) + 1;  // with its line feed

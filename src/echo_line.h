@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 
 #include "decimal.h"
 #include "exact_route.h"
@@ -16,6 +15,6 @@ namespace numecho {
 //
 // Most numbers take the fast route, which rounds the decimal digits directly;
 // the rest take the exact route of echo_line_exact. Both give the same bytes.
-std::optional<std::size_t> echo_line(const decimal& number, char* out);
+line_length echo_line(const decimal& number, char* out);
 
 }  // namespace numecho

@@ -66,7 +66,7 @@ std::optional<double> to_double(const decimal& number) {
     return nearest_double(text, exponent_end, number);
 }
 
-std::optional<std::size_t> echo_line_exact(const decimal& number, char* out) {
+line_length echo_line_exact(const decimal& number, char* out) {
     const std::optional<double> value = to_double(number);
     if (!value) return std::nullopt;
     const std::size_t n = format_general(*value, out);

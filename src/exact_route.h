@@ -22,6 +22,6 @@ std::optional<double> to_double(const decimal& number);
 // to_double, then format_general, then a line feed. Returns the line's length,
 // or nothing when the number is out of the range of doubles. out must have
 // line_room characters of room.
-std::optional<std::size_t> echo_line_exact(const decimal& number, char* out);
+line_length echo_line_exact(const decimal& number, char* out);
 
 }  // namespace numecho

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <random>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,7 @@ std::string echo(numecho::byte_source& source) {
             return result;
         }
         char line[numecho::line_room];
-        const std::optional<std::size_t> n = numecho::echo_line(number, line);
+        const numecho::line_length n = numecho::echo_line(number, line);
         if (!n) return result + "|range";
         EXPECT_EQ(line[*n - 1], '\n');
         if (!result.empty()) result += ' ';
