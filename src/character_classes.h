@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "contract.h"
 #include "cpu_features.h"
 #include "word_ops.h"
 
@@ -35,7 +36,10 @@ struct classes_of {
 // The classes of the 32 characters from one place: what the scanner uses.
 using window_classes = classes_of<std::uint32_t>;
 
-// The classes of the 8 characters at p.
+// The classes of the 8 characters at p, by SWAR comparisons of all eight
+// bytes at once (H. S. Warren, Hacker's Delight, 2nd ed., 2012, section 6-1),
+// and their high bits gathered by one multiply (D. E. Knuth, The Art of
+// Computer Programming, vol. 4A, section 7.1.3).
 inline classes_of<std::uint8_t> classify_by_words(const char* p) {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highs = 0x8080808080808080;
@@ -84,7 +88,9 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
 // No lambdas here: they would not be compiled for AVX2.
 //
 // Each character's classes come from two small tables, one looked up by its
-// low four bits and one by its high four, as the bits that both give: digit
+// low four bits and one by its high four, as the bits that both give (the
+// nibble-table classification of G. Langdale and D. Lemire, Parsing
+// Gigabytes of JSON per Second, The VLDB Journal 28(6), 2019): digit
 // (bit 7), non-zero digit (6), full stop (5), exponent mark (4), sign (3),
 // the space (1) and the white space below it, tab to carriage return (0).
 // Each class's bit is then moved to the top of the byte, where
@@ -128,6 +134,7 @@ public:
     // Classifies the characters of text from 0 to n + 64, all that at() looks
     // at for a place below n, reading text up to n + 128. n is at most Size.
     void build(const char* text, std::size_t n) {
+        NUMECHO_ASSERT(n <= Size);
 #if defined(NUMECHO_HAVE_AVX2)
         // A full buffer tells a file large enough to repay the question.
         if (n == Size && have_avx2()) return build_by_wide_vectors(text, n);
@@ -158,6 +165,7 @@ public:
     // The classes of the 32 characters from place q, which is below the n of
     // the last build.
     window_classes at(std::size_t q) const {
+        NUMECHO_ASSERT(q < Size);
         const std::size_t byte = q / 8;
         const unsigned shift = q % 8;
         auto window = [byte, shift](const char* masks) {

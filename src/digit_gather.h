@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "contract.h"
 #include "cpu_features.h"
 #include "decimal.h"
 #include "word_ops.h"
@@ -24,6 +25,7 @@ constexpr int gather_window = 24;
 // Reads digits[0] to digits[gather_window], and writes gather_window
 // characters at out, which may hold anything after them.
 inline void gather_digits_by_words(const char* digits, int cut, int count, char* out) {
+    NUMECHO_ASSERT(cut >= 0 && cut <= gather_window && count >= 0 && count <= gather_window);
     for (int k = 0; k < gather_window / 8; ++k) {
         const std::uint64_t before = low_bytes(cut - 8 * k);
         const std::uint64_t text = (load8(digits + 8 * k) & before) | (load8(digits + 8 * k + 1) & ~before);
@@ -37,6 +39,7 @@ inline void gather_digits_by_words(const char* digits, int cut, int count, char*
 // first bytes from the same table as low_bytes. Reads up to digits[32] and
 // writes 32 characters at out.
 inline void gather_digits_by_vectors(const char* digits, int cut, int count, char* out) {
+    NUMECHO_ASSERT(cut >= 0 && cut <= gather_window && count >= 0 && count <= gather_window);
     auto load16 = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     auto first = [](int n) { return ones_then_zeros + 32 - n; };  // the first n bytes, n from -16 to 32
     auto select = [](__m128i mask, __m128i a, __m128i b) {

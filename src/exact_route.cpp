@@ -7,6 +7,8 @@
 #include <system_error>
 #include <version>
 
+#include "contract.h"
+
 namespace numecho {
 namespace {
 
@@ -61,6 +63,7 @@ std::optional<double> to_double(const decimal& number) {
     if (number.digits_inexact) *p++ = '1';
     *p++ = 'e';
     const auto exponent_end = std::to_chars(p, text + sizeof text, static_cast<int>(number.exponent)).ptr;
+    NUMECHO_ASSERT(exponent_end < text + sizeof text);
 
     *exponent_end = '\0';
     return nearest_double(text, exponent_end, number);

@@ -5,10 +5,64 @@
 #include <cfloat>
 #include <limits>
 
+#include "contract.h"
 #include "word_ops.h"
 
 namespace numecho {
 namespace {
+
+// The bounds of the fast route, each tied to the argument for it.
+//
+// Rounding to the nearest double errs by at most half a unit in the last
+// place, which for a normal double is at most the unit roundoff u = 2^-53 of
+// the value (N. J. Higham, Accuracy and Stability of Numerical Algorithms,
+// 2nd ed., SIAM 2002, Theorem 2.2): the double v nearest a decimal D in the
+// normal range lies within 2^-53 |D| of D.
+constexpr double unit_roundoff = 0x1p-53;
+static_assert(unit_roundoff == std::numeric_limits<double>::epsilon() / 2);
+
+// The six significant digits that stay, and the eight after them that decide
+// which way they round. Both loads of them lie within the digits that the
+// scanner always sets.
+constexpr int staying_digits = 6;
+constexpr int deciding_digits = 8;
+constexpr int read_digits = staying_digits + deciding_digits;
+static_assert(read_digits <= decimal::zero_fill);
+
+// D = d.ddddd... * 10^e lies below 10^(e+1), and a unit in its sixth digit is
+// 10^(e-5): v lies within 2^-53 * 10^6 units of D, about 1.1e-10. The
+// deciding digits place D within its unit to one in their last place, 1e-8:
+// unless they are 49999999 or 50000000, D lies at least that far from the
+// midpoint of the six-digit grid, farther than v can stray, so v rounds to
+// the same six digits as D.
+constexpr double midpoint_margin = 1e-8;
+static_assert(unit_roundoff * 1e6 < midpoint_margin);
+
+// The bound holds for the normal doubles, and v must be finite: exponents
+// from -307 to 307 put |D| from 1e-307 to below 1e308, within both.
+constexpr int lowest_exponent = -307;
+constexpr int highest_exponent = 307;
+static_assert(1e-307 >= std::numeric_limits<double>::min());
+static_assert(1e308 <= std::numeric_limits<double>::max());
+
+// A number exactly on a midpoint has seven significant digits m, the last a
+// 5, and then only zeros, so all of it lies within the digits read. From an
+// exponent of 6 it is an integer, below 10^15 up to an exponent of 14, and so
+// a double itself (10^15 < 2^53 < 10^16).
+constexpr int highest_midpoint_exponent = 14;
+static_assert(std::uint64_t{1000000000000000} < std::uint64_t{1} << 53);
+static_assert(std::uint64_t{10000000000000000} > std::uint64_t{1} << 53);
+// Below 6 it is m / 10^j, j = 6 - e: 10^j is a double exactly while 5^j
+// is below 2^53, that is up to 10^22 (W. D. Clinger, How to Read Floating
+// Point Numbers Accurately, PLDI 1990), so m / 10^j rounds once.
+constexpr int greatest_exact_power = 22;
+constexpr int lowest_midpoint_exponent = staying_digits - greatest_exact_power;
+static_assert(lowest_midpoint_exponent == -16);
+
+// The parts of a double's bits (IEEE 754 binary64).
+constexpr int fraction_bits = std::numeric_limits<double>::digits - 1;
+constexpr int exponent_bias = std::numeric_limits<double>::max_exponent - 1;
+static_assert(fraction_bits == 52 && exponent_bias == 1023);
 
 // An unsigned 128-bit integer, as two words.
 struct wide {
@@ -28,20 +82,23 @@ constexpr wide product(std::uint64_t a, std::uint64_t b) {
 
 // a * 2^s, for s from 1 to 127 and a product below 2^128.
 constexpr wide shifted(std::uint64_t a, int s) {
+    NUMECHO_ASSERT(s >= 1 && s <= 127);
+    NUMECHO_ASSERT(s <= 64 || a >> (128 - s) == 0);
     return s >= 64 ? wide{a << (s - 64), 0} : wide{a >> (64 - s), a << s};
 }
 
 // Which side of m / 10^j the double nearest it lies, for m below 10^7 and j
 // from 1 to 22: 1 above, -1 below, 0 when the double is m / 10^j itself.
 int side_of_nearest_double(std::uint64_t m, int j) {
+    NUMECHO_ASSERT(m < 10000000 && j >= 1 && j <= greatest_exact_power);
     static constexpr auto powers = [] {
-        std::array<double, 23> p{};
+        std::array<double, greatest_exact_power + 1> p{};
         double x = 1;
         for (double& power : p) power = x, x *= 10;  // exact up to 10^22
         return p;
     }();
     static constexpr auto fives = [] {
-        std::array<std::uint64_t, 23> f{};
+        std::array<std::uint64_t, greatest_exact_power + 1> f{};
         std::uint64_t x = 1;
         for (std::uint64_t& five : f) five = x, x *= 5;
         return f;
@@ -50,8 +107,9 @@ int side_of_nearest_double(std::uint64_t m, int j) {
     // v = significand * 2^q, a normal double, since m / 10^j is above 1e-17.
     const double v = static_cast<double>(m) / powers[static_cast<std::size_t>(j)];
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-    const int q = static_cast<int>(bits >> 52) - 1075;
+    const std::uint64_t significand =
+        (bits & ((std::uint64_t{1} << fraction_bits) - 1)) | std::uint64_t{1} << fraction_bits;
+    const int q = static_cast<int>(bits >> fraction_bits) - exponent_bias - fraction_bits;
     // v * 10^j against m, as significand * 5^j against m * 2^-(q + j): each
     // below 2^110, and the shift from about 30 to 85.
     const wide above = product(significand, fives[static_cast<std::size_t>(j)]);
@@ -62,14 +120,17 @@ int side_of_nearest_double(std::uint64_t m, int j) {
 }  // namespace
 
 std::optional<six_digits> round_to_six_digits(const decimal& number) {
-    if (number.is_zero() || number.exponent < -307 || number.exponent > 307) return std::nullopt;
+    if (number.is_zero() || number.exponent < lowest_exponent || number.exponent > highest_exponent) {
+        return std::nullopt;
+    }
+    NUMECHO_ASSERT(number.digits[0] >= '1' && number.digits[0] <= '9');
 
     // The first fourteen significant digits, zeros past the last: six that
     // stay, then eight that decide, read in the order of their value. Both
     // loads lie within the scanner's sixteen-character store, which serves
     // them straight.
     const std::uint64_t first = load8(number.digits);
-    const std::uint64_t next = byte_swap(load8(number.digits + 6));
+    const std::uint64_t next = byte_swap(load8(number.digits + staying_digits));
     constexpr std::uint64_t half = byte_swap(0x3030303030303035);  // "50000000"
     constexpr std::uint64_t below_half = byte_swap(0x3939393939393934);  // "49999999"
     const std::uint64_t digits = first & 0x0000FFFFFFFFFFFF;
@@ -84,16 +145,19 @@ std::optional<six_digits> round_to_six_digits(const decimal& number) {
         // lies on the midpoint, the even sixth digit. An integer below 10^15 is
         // a double itself; for m / 10^j the double is found exactly.
         const int e = static_cast<int>(number.exponent);
-        if (next != half || number.digit_count > 14 || e < -16 || e > 14) return std::nullopt;
+        if (next != half || number.digit_count > read_digits || e < lowest_midpoint_exponent ||
+            e > highest_midpoint_exponent) {
+            return std::nullopt;
+        }
         const std::uint64_t odd = (digits >> 40) & 1;  // the sixth digit
-        if (e >= 6) {
+        if (e >= staying_digits) {
             up = odd;
         } else {
 #if FLT_EVAL_METHOD == 0
             static_assert(std::numeric_limits<double>::is_iec559);
             std::uint64_t m = 0;
-            for (int k = 0; k < 7; ++k) m = m * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
-            const int side = side_of_nearest_double(m, 6 - e);
+            for (int k = 0; k <= staying_digits; ++k) m = m * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
+            const int side = side_of_nearest_double(m, staying_digits - e);
             up = side > 0 || (side == 0 && odd != 0);
 #else
             return std::nullopt;  // doubles computed with more precision would round twice

@@ -3,7 +3,9 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <system_error>
 
+#include "contract.h"
 #include "word_ops.h"
 
 namespace numecho {
@@ -72,11 +74,14 @@ std::size_t format_general(double value, char* out) {
         out[0] = '0';
         return 1;
     }
-    return static_cast<std::size_t>(
-        std::to_chars(out, out + general_room, value, std::chars_format::general, 6).ptr - out);
+    const std::to_chars_result written = std::to_chars(out, out + general_room, value, std::chars_format::general, 6);
+    NUMECHO_ASSERT(written.ec == std::errc{});
+    return static_cast<std::size_t>(written.ptr - out);
 }
 
 std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, char* out) {
+    NUMECHO_ASSERT(exponent >= lowest_exponent && exponent <= highest_exponent);
+    NUMECHO_ASSERT((text & 0xFF) >= '1' && (text & 0xFF) <= '9' && text >> 48 == 0);
     // The place of the last digit that stays once trailing zeros are dropped,
     // 0 to 5: that of the highest bit among the low four bits of the digits,
     // which are zero only in a '0'. The first digit is never 0, so the | 1

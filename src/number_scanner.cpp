@@ -12,8 +12,12 @@
 namespace numecho {
 namespace {
 
-// Space, tab, line feed, vertical tab, form feed and carriage return.
-bool is_space(int c) { return static_cast<unsigned>(c) <= ' ' && (UINT64_C(0x100003E00) >> c & 1) != 0; }
+// Space, tab, line feed, vertical tab, form feed and carriage return, as a
+// set of bits indexed by the character.
+constexpr std::uint64_t space_set = std::uint64_t{1} << ' ' | std::uint64_t{1} << '\t' | std::uint64_t{1} << '\n' |
+                                    std::uint64_t{1} << '\v' | std::uint64_t{1} << '\f' | std::uint64_t{1} << '\r';
+static_assert(space_set == 0x100003E00);
+bool is_space(int c) { return static_cast<unsigned>(c) <= ' ' && (space_set >> c & 1) != 0; }
 
 bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 

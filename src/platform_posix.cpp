@@ -7,11 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "contract.h"
 #include "platform.h"
 
 namespace numecho::platform {
 
-std::size_t end_line(char*, std::size_t n) { return n; }
+std::size_t end_line(char* line, std::size_t n) {
+    NUMECHO_ASSERT(n >= 1 && line[n - 1] == '\n');
+    return n;
+}
 
 std::optional<file> open_data_file(const char* name) {
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);

@@ -4,11 +4,13 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include "contract.h"
 #include "platform.h"
 
 namespace numecho::platform {
 
 std::size_t end_line(char* line, std::size_t n) {
+    NUMECHO_ASSERT(n >= 1 && line[n - 1] == '\n');
     line[n - 1] = '\r';
     line[n] = '\n';
     return n + 1;
