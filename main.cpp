@@ -43,7 +43,7 @@ int main() {
     // A line, and room for a line end longer than the line feed echo_line writes.
     char line[numecho::line_room + 1];
     const platform::file out = platform::standard_output();
-    numecho::scan_status status;
+    numecho::scan_status status = numecho::scan_status::end;
     while ((status = data.next(i)) == numecho::scan_status::number) {
         const numecho::line_length n = numecho::echo_line(i, line);
         if (!n) break;  // out of the range of doubles: the echo ends here

@@ -136,7 +136,7 @@ std::optional<six_digits> round_to_six_digits(const decimal& number) {
     const std::uint64_t digits = first & 0x0000FFFFFFFFFFFF;
     // Rounding up adds one to the sixth digit, chosen by arithmetic since a
     // branch on it would go either way at random.
-    std::uint64_t up = next > half;
+    auto up = static_cast<std::uint64_t>(next > half);
     // The two are next to each other in the order of such words, which is
     // the order of the digits' values, so one comparison finds both.
     if (next - below_half <= half - below_half) [[unlikely]] {  // too near the midpoint
@@ -158,7 +158,7 @@ std::optional<six_digits> round_to_six_digits(const decimal& number) {
             std::uint64_t m = 0;
             for (int k = 0; k <= staying_digits; ++k) m = m * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
             const int side = side_of_nearest_double(m, staying_digits - e);
-            up = side > 0 || (side == 0 && odd != 0);
+            up = static_cast<std::uint64_t>(side > 0 || (side == 0 && odd != 0));
 #else
             return std::nullopt;  // doubles computed with more precision would round twice
 #endif

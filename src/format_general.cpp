@@ -98,7 +98,7 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     const notation& n = notations[static_cast<std::size_t>(exponent - lowest_exponent)];
     char* p = out;
     *p = '-';
-    p += negative;
+    p += static_cast<int>(negative);
     store8(p, 0x3030303030302E30);  // "0.000000"
     // The digits after the character move up a byte: adding 255 times them
     // to the text adds them once a byte higher and takes them away where
@@ -106,7 +106,7 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     store8(p + n.start, (text + (text & n.moved) * 255) | n.among);
     const std::size_t length = n.start + (last >= n.point ? last + 2 : n.point);
     store8(p + length, n.suffix);
-    return negative + length + n.suffix_length;
+    return static_cast<std::size_t>(negative) + length + n.suffix_length;
 }
 
 }  // namespace numecho

@@ -54,17 +54,17 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     const int mark = std::countr_zero(marks | ~within);             // length when there is none
     const int point = std::countr_zero(c.point | marks | ~within);  // mark when there is none before it
     const std::uint32_t exponent_sign = c.sign & marks << 1;
-    const int exponent_start = mark + 1 + (exponent_sign != 0);
+    const int exponent_start = mark + 1 + static_cast<int>(exponent_sign != 0);
     // With no exponent this comes to 1, a harmless count for the digits_value
     // below, whose result is then dropped.
-    const int exponent_digits = length - exponent_start + 2 * (marks == 0);
+    const int exponent_digits = length - exponent_start + 2 * static_cast<int>(marks == 0);
     // What may stand where: digits, the first mark, the first full stop before
     // it, and a sign first or just after the mark, all within word_window.
     // Anything else, a character of no number among them, is a fault, and all
     // the tests cost one branch, which rarely goes the other way.
     constexpr std::uint32_t window = (1u << word_window) - 1;
     const std::uint32_t allowed = (c.digit | 1u << mark | 1u << point | (c.sign & (1u | exponent_sign))) & window;
-    const bool valid = ((within & ~allowed) == 0) & (std::countr_zero(c.digit) < mark) &  // a digit before the mark
+    const bool valid = ((within & ~allowed) == 0) && (std::countr_zero(c.digit) < mark) &&  // a digit before the mark
                        (static_cast<unsigned>(exponent_digits - 1) < 4);
     if (!valid) return 0;
 
@@ -77,7 +77,7 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     // before the mark: it is never at lead itself, save in a zero, where no
     // digit comes before the mark.
     const int cut = static_cast<int>(std::min(static_cast<unsigned>(point - lead), unsigned{word_window}));
-    const int count = mark - lead - (cut < mark - lead);
+    const int count = mark - lead - static_cast<int>(cut < mark - lead);
     const char* digits = p + lead;
     gather_digits(digits, cut, count, out.digits);
 
@@ -87,7 +87,7 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     out.negative = p[0] == '-';
     out.digit_count = count;
     out.digits_inexact = false;
-    out.exponent = point - lead - (lead < point) + ((magnitude ^ minus) - minus);
+    out.exponent = point - lead - static_cast<int>(lead < point) + ((magnitude ^ minus) - minus);
     // Taking the white space after the number saves the next read a step.
     return static_cast<std::size_t>(length) + 1;
 }

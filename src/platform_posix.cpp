@@ -12,6 +12,7 @@
 
 namespace numecho::platform {
 
+// NOLINTNEXTLINE(readability-non-const-parameter): the Windows seam writes there
 std::size_t end_line(char* line, std::size_t n) {
     NUMECHO_ASSERT(n >= 1 && line[n - 1] == '\n');
     return n;

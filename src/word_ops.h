@@ -43,7 +43,7 @@ constexpr T choose(bool c, T a, T b) {
 
 // The eight characters at p as an integer whose lowest byte is p[0].
 inline std::uint64_t load8(const char* p) {
-    std::uint64_t v;
+    std::uint64_t v = 0;
     std::memcpy(&v, p, sizeof v);
     if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
     return v;

@@ -33,7 +33,7 @@ public:
         char exact[numecho::line_room];
         const std::size_t n = numecho::echo_line(number, fast).value_or(0);
         ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact).value_or(0))) << text;
-        fast_count += numecho::round_to_six_digits(number).has_value();
+        fast_count += static_cast<long>(numecho::round_to_six_digits(number).has_value());
         ++count;
     }
     long count = 0;
@@ -155,8 +155,8 @@ TEST(EchoLine, FastRouteRoundsEverySevenDigitTie) {
             char exact[numecho::line_room];
             const std::size_t n = numecho::echo_line(number, fast).value_or(0);
             const std::size_t m = numecho::echo_line_exact(number, exact).value_or(0);
-            disagreements += std::string_view(fast, n) != std::string_view(exact, m);
-            exact_route += !numecho::round_to_six_digits(number).has_value();
+            disagreements += static_cast<long>(std::string_view(fast, n) != std::string_view(exact, m));
+            exact_route += static_cast<long>(!numecho::round_to_six_digits(number).has_value());
         }
         EXPECT_EQ(disagreements, 0) << "exponent " << exponent;
         // Where doubles are computed with more precision, the side of the

@@ -98,7 +98,7 @@ TEST(FormatGeneral, EveryExponentAgreesWithPrintf) {
             std::snprintf(scientific, sizeof scientific, "%.5e", value);
             seen = seen || std::atoi(std::strchr(scientific, 'e') + 1) == exponent;
         }
-        exponents_seen += seen;
+        exponents_seen += static_cast<int>(seen);
     }
     EXPECT_EQ(exponents_seen, 308 + 324 + 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstring>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@ public:
         if (next_ == pieces_.size()) return fail_at_end_ ? std::nullopt : std::optional<std::size_t>(0);
         const std::string& piece = pieces_[next_];
         const std::size_t n = std::min(size, piece.size() - offset_);
-        std::memcpy(buf, piece.data() + offset_, n);
+        std::copy_n(piece.data() + offset_, n, buf);
         offset_ += n;
         ++reads;
         return n;

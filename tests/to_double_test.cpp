@@ -53,7 +53,7 @@ TEST(ToDouble, RandomTextsAgreeWithStrtod) {
         text += random_digits(rng, int_digits);
         if (frac_digits > 0 || int_digits == 0) {
             text += '.';
-            text += random_digits(rng, frac_digits + (int_digits == 0));
+            text += random_digits(rng, frac_digits + static_cast<int>(int_digits == 0));
         }
         text += 'e';
         text += std::to_string(static_cast<int>(rng() % 700) - 350);
@@ -67,7 +67,7 @@ TEST(ToDouble, MidpointsRoundAsTheirWholeText) {
     std::mt19937_64 rng(2);
     char buf[1200];
     for (int round = 0; round < 3000; ++round) {
-        double d;
+        double d = 0;
         do {
             d = std::bit_cast<double>(rng() >> 1);
         } while (!std::isfinite(d) || d == 0 || std::isinf(std::nextafter(d, INFINITY)));
