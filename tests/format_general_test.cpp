@@ -103,4 +103,14 @@ TEST(FormatGeneral, EveryExponentAgreesWithPrintf) {
     EXPECT_EQ(exponents_seen, 308 + 324 + 1);
 }
 
+#if NUMECHO_CONTRACTS
+// Where preconditions are checked, breaking one stops the program with its
+// text: an exponent beyond every double's, and a first digit of 0.
+TEST(FormatGeneralDeathTest, BrokenPreconditionsStop) {
+    char out[numecho::general_room];
+    EXPECT_DEATH(numecho::format_six_digits(false, 0x313131313131, 309, out), "precondition broken: exponent");
+    EXPECT_DEATH(numecho::format_six_digits(false, 0x313131313130, 0, out), "precondition broken");
+}
+#endif
+
 }  // namespace
