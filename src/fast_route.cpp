@@ -73,6 +73,8 @@ struct wide {
     }
 };
 
+// a * b in full, from the four products of their 32-bit halves (D. E. Knuth,
+// The Art of Computer Programming, vol. 2, 3rd ed., section 4.3.1).
 constexpr wide product(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32, b_low = b & 0xFFFFFFFF, b_high = b >> 32;
     const std::uint64_t low_low = a_low * b_low, low_high = a_low * b_high, high_low = a_high * b_low;
@@ -111,7 +113,9 @@ int side_of_nearest_double(std::uint64_t m, int j) {
         (bits & ((std::uint64_t{1} << fraction_bits) - 1)) | std::uint64_t{1} << fraction_bits;
     const int q = static_cast<int>(bits >> fraction_bits) - exponent_bias - fraction_bits;
     // v * 10^j against m, as significand * 5^j against m * 2^-(q + j): each
-    // below 2^110, and the shift from about 30 to 85.
+    // below 2^110, and the shift from about 30 to 85. Comparing the candidate
+    // double with the decimal in exact integers is the test of Clinger's
+    // paper cited above.
     const wide above = product(significand, fives[static_cast<std::size_t>(j)]);
     const wide exact = shifted(m, -(q + j));
     return exact < above ? 1 : above < exact ? -1 : 0;
