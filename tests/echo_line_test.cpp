@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "fast_route.h"
+#include "fast_route_bounds.h"
 #include "echo_line.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
@@ -144,7 +145,8 @@ TEST(EchoLine, FastRouteRoundsEverySevenDigitTie) {
     numecho::decimal number;
     std::fill(std::begin(number.digits), std::end(number.digits), '0');
     number.digit_count = 7;
-    for (int exponent = -16; exponent <= 14; ++exponent) {
+    namespace bounds = numecho::fast_route_bounds;
+    for (int exponent = bounds::lowest_midpoint_exponent; exponent <= bounds::highest_midpoint_exponent; ++exponent) {
         number.exponent = exponent;
         long disagreements = 0;
         long exact_route = 0;
@@ -161,7 +163,7 @@ TEST(EchoLine, FastRouteRoundsEverySevenDigitTie) {
         EXPECT_EQ(disagreements, 0) << "exponent " << exponent;
         // Where doubles are computed with more precision, the side of the
         // nearest double may be left to the exact route.
-        if (FLT_EVAL_METHOD == 0 || exponent >= 6) {
+        if (FLT_EVAL_METHOD == 0 || exponent >= bounds::staying_digits) {
             EXPECT_EQ(exact_route, 0) << "exponent " << exponent;
         }
     }
