@@ -26,11 +26,11 @@ constexpr int gather_window = 24;
 // characters at out, which may hold anything after them.
 inline void gather_digits_by_words(const char* digits, int cut, int count, char* out) {
     NUMECHO_ASSERT(cut >= 0 && cut <= gather_window && count >= 0 && count <= gather_window);
-    for (int k = 0; k < gather_window / 8; ++k) {
-        const std::uint64_t before = low_bytes(cut - 8 * k);
-        const std::uint64_t text = (load8(digits + 8 * k) & before) | (load8(digits + 8 * k + 1) & ~before);
-        const std::uint64_t kept = 8 * k < decimal::zero_fill ? low_bytes(count - 8 * k) : ~std::uint64_t{0};
-        store8(out + 8 * k, (text & kept) | (UINT64_C(0x3030303030303030) & ~kept));
+    for (int at = 0; at < gather_window; at += 8) {
+        const std::uint64_t before = low_bytes(cut - at);
+        const std::uint64_t text = (load8(digits + at) & before) | (load8(digits + at + 1) & ~before);
+        const std::uint64_t kept = at < decimal::zero_fill ? low_bytes(count - at) : ~std::uint64_t{0};
+        store8(out + at, (text & kept) | (UINT64_C(0x3030303030303030) & ~kept));
     }
 }
 
