@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "src/byte_source.h"
 #include "src/decimal.h"
@@ -30,25 +31,24 @@ void report(const char (&message)[N]) {
 }  // namespace
 
 int main() {
-    platform::file file;
-    if (!platform::open_data_file("numbers.txt", file)) {
+    const std::optional<platform::file> file = platform::open_data_file("numbers.txt");
+    if (!file) {
         report("Data file not found!\n");
         std::exit(-1);
     }
 
-    numecho::file_source source(file);
+    numecho::file_source source(*file);
     numecho::number_scanner data(source);
     numecho::decimal i;
     // A line, and room for a line end longer than the line feed echo_line writes.
     char line[numecho::line_room + 1];
     const platform::file out = platform::standard_output();
-    numecho::scan_status status;
+    numecho::scan_status status = numecho::scan_status::end;
     while ((status = data.next(i)) == numecho::scan_status::number) {
-        std::size_t n = numecho::echo_line(i, line);
-        if (n == 0) break;  // out of the range of doubles: the echo ends here
-        n = platform::end_line(line, n);
+        const numecho::line_length n = numecho::echo_line(i, line);
+        if (!n) break;  // out of the range of doubles: the echo ends here
         // One write per line: each number appears as soon as it is read.
-        if (!platform::write_all(out, line, n)) {
+        if (!platform::write_all(out, line, platform::end_line(line, *n))) {
             report("Error writing output!\n");
             return 1;
         }
@@ -57,6 +57,6 @@ int main() {
         report("Error reading data file!\n");
         return 1;
     }
-    platform::close_file(file);
+    platform::close_file(*file);
     return 0;
 }

@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "corpus.h"
-#include "decimal_rounding.h"
+#include "fast_route.h"
 #include "echo_line.h"
 #include "number_scanner.h"
 
@@ -29,11 +30,11 @@ const std::string& corpus() {
 class memory_source final : public numecho::byte_source {
 public:
     explicit memory_source(const std::string& text) : text_(text) {}
-    long read(char* buf, std::size_t size) override {
+    std::optional<std::size_t> read(char* buf, std::size_t size) override {
         const std::size_t n = std::min(size, text_.size() - offset_);
         std::memcpy(buf, text_.data() + offset_, n);
         offset_ += n;
-        return static_cast<long>(n);
+        return n;
     }
 
 private:
@@ -49,10 +50,9 @@ bool check_routes() {
     char a[numecho::line_room], b[numecho::line_room];
     while (scanner->next(number) == numecho::scan_status::number) {
         ++count;
-        numecho::six_digits rounded;
-        fast += numecho::round_to_six_digits(number, rounded);
-        const std::size_t n = numecho::echo_line(number, a);
-        if (n != numecho::echo_line_exact(number, b) || std::memcmp(a, b, n) != 0) {
+        fast += numecho::round_to_six_digits(number).has_value();
+        const std::size_t n = numecho::echo_line(number, a).value_or(0);
+        if (n != numecho::echo_line_exact(number, b).value_or(0) || std::memcmp(a, b, n) != 0) {
             std::fprintf(stderr, "routes disagree on number %ld: %.*s vs %.*s\n", count, static_cast<int>(n), a,
                          static_cast<int>(n), b);
             return false;

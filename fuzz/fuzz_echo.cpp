@@ -43,9 +43,9 @@ std::string echo(const std::string& text, const std::vector<std::size_t>& length
         if (status == numecho::scan_status::end) return out + "|end";
         if (status != numecho::scan_status::number) return out + "|stop";
         char line[numecho::line_room];
-        const std::size_t n = numecho::echo_line(number, line);
-        if (n == 0) return out + "|range";
-        out.append(line, n);
+        const numecho::line_length n = numecho::echo_line(number, line);
+        if (!n) return out + "|range";
+        out.append(line, *n);
     }
 }
 

@@ -17,19 +17,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "digit_runs.h"
-
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define NUMECHO_HAVE_SSE2 1
-#endif
-// AVX2, where the processor has it, chosen when the program runs: GCC and
-// Clang compile single functions for it.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>
-#include <immintrin.h>
-#define NUMECHO_HAVE_AVX2 1
-#endif
+#include "contract.h"
+#include "cpu_features.h"
+#include "word_ops.h"
 
 namespace numecho {
 
@@ -46,7 +36,10 @@ struct classes_of {
 // The classes of the 32 characters from one place: what the scanner uses.
 using window_classes = classes_of<std::uint32_t>;
 
-// The classes of the 8 characters at p.
+// The classes of the 8 characters at p, by SWAR comparisons of all eight
+// bytes at once (H. S. Warren, Hacker's Delight, 2nd ed., 2012, section 6-1),
+// and their high bits gathered by one multiply (D. E. Knuth, The Art of
+// Computer Programming, vol. 4A, section 7.1.3).
 inline classes_of<std::uint8_t> classify_by_words(const char* p) {
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highs = 0x8080808080808080;
@@ -95,7 +88,9 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
 // No lambdas here: they would not be compiled for AVX2.
 //
 // Each character's classes come from two small tables, one looked up by its
-// low four bits and one by its high four, as the bits that both give: digit
+// low four bits and one by its high four, as the bits that both give (the
+// nibble-table classification of G. Langdale and D. Lemire, Parsing
+// Gigabytes of JSON per Second, The VLDB Journal 28(6), 2019): digit
 // (bit 7), non-zero digit (6), full stop (5), exponent mark (4), sign (3),
 // the space (1) and the white space below it, tab to carriage return (0).
 // Each class's bit is then moved to the top of the byte, where
@@ -129,23 +124,6 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(c, 4))),
             static_cast<std::uint32_t>(_mm256_movemask_epi8(space))};
 }
-
-// Whether the processor, and the operating system, let AVX2 run. Asked once,
-// and only when wanted: under a virtual machine each question to the
-// processor traps to the host, so that asking at start-up, as the compiler's
-// own check does, would cost every run on a small file.
-inline bool have_avx2() {
-    static const bool avx2 = [] {
-        unsigned a = 0, b = 0, c = 0, d = 0;
-        if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
-        // The operating system keeps the vector registers whole (XCR0 bits 1 and 2).
-        unsigned low = 0, high = 0;
-        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-        if ((low & 6) != 6) return false;
-        return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
-    }();
-    return avx2;
-}
 #endif
 
 // The classes of every character of a buffer that holds up to Size
@@ -156,6 +134,7 @@ public:
     // Classifies the characters of text from 0 to n + 64, all that at() looks
     // at for a place below n, reading text up to n + 128. n is at most Size.
     void build(const char* text, std::size_t n) {
+        NUMECHO_ASSERT(n <= Size);
 #if defined(NUMECHO_HAVE_AVX2)
         // A full buffer tells a file large enough to repay the question.
         if (n == Size && have_avx2()) return build_by_wide_vectors(text, n);
@@ -186,6 +165,7 @@ public:
     // The classes of the 32 characters from place q, which is below the n of
     // the last build.
     window_classes at(std::size_t q) const {
+        NUMECHO_ASSERT(q < Size);
         const std::size_t byte = q / 8;
         const unsigned shift = q % 8;
         auto window = [byte, shift](const char* masks) {

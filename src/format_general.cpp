@@ -3,8 +3,10 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <system_error>
 
-#include "digit_runs.h"
+#include "contract.h"
+#include "word_ops.h"
 
 namespace numecho {
 namespace {
@@ -72,11 +74,14 @@ std::size_t format_general(double value, char* out) {
         out[0] = '0';
         return 1;
     }
-    return static_cast<std::size_t>(
-        std::to_chars(out, out + general_room, value, std::chars_format::general, 6).ptr - out);
+    const std::to_chars_result written = std::to_chars(out, out + general_room, value, std::chars_format::general, 6);
+    NUMECHO_ASSERT(written.ec == std::errc{});
+    return static_cast<std::size_t>(written.ptr - out);
 }
 
 std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, char* out) {
+    NUMECHO_ASSERT(exponent >= lowest_exponent && exponent <= highest_exponent);
+    NUMECHO_ASSERT((text & 0xFF) >= '1' && (text & 0xFF) <= '9' && text >> 48 == 0);
     // The place of the last digit that stays once trailing zeros are dropped,
     // 0 to 5: that of the highest bit among the low four bits of the digits,
     // which are zero only in a '0'. The first digit is never 0, so the | 1
@@ -93,7 +98,7 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     const notation& n = notations[static_cast<std::size_t>(exponent - lowest_exponent)];
     char* p = out;
     *p = '-';
-    p += negative;
+    p += static_cast<int>(negative);
     store8(p, 0x3030303030302E30);  // "0.000000"
     // The digits after the character move up a byte: adding 255 times them
     // to the text adds them once a byte higher and takes them away where
@@ -101,7 +106,7 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     store8(p + n.start, (text + (text & n.moved) * 255) | n.among);
     const std::size_t length = n.start + (last >= n.point ? last + 2 : n.point);
     store8(p + length, n.suffix);
-    return negative + length + n.suffix_length;
+    return static_cast<std::size_t>(negative) + length + n.suffix_length;
 }
 
 }  // namespace numecho

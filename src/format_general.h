@@ -2,12 +2,44 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "contract.h"
 
 namespace numecho {
 
 // The room format_general and format_six_digits need at out: the longest text
 // they write, "-1.23457e-308", with slack for copies eight bytes wide.
 constexpr std::size_t general_room = 32;
+
+// The room an output line needs: a number, its line feed, and the slack that
+// formatting uses.
+constexpr std::size_t line_room = general_room + 1;
+
+// The length of an output line, or none when the number had no line (it was
+// out of the range of doubles). It reads as a std::optional<std::size_t>
+// does; since a line is never empty, a length of 0 stands for none, which
+// keeps the whole result in one register. A std::optional here cost the echo
+// loop four more instructions a number (callgrind, the program on the
+// benchmark corpus): the flag beside the length is one more value that the
+// two routes' paths must merge.
+class line_length {
+public:
+    constexpr line_length() = default;
+    constexpr line_length(std::nullopt_t) {}
+    constexpr line_length(std::size_t n) : n_(n) { NUMECHO_ASSERT(n != 0); }
+
+    constexpr bool has_value() const { return n_ != 0; }
+    constexpr explicit operator bool() const { return has_value(); }
+    constexpr std::size_t operator*() const {
+        NUMECHO_ASSERT(has_value());
+        return n_;
+    }
+    constexpr std::size_t value_or(std::size_t none) const { return has_value() ? n_ : none; }
+
+private:
+    std::size_t n_ = 0;
+};
 
 // Writes value rounded to six significant digits (ties to even) in general
 // notation: plain when the rounded value's power of ten is from -4 to 5,

@@ -6,13 +6,18 @@
 #include <cstring>
 
 #include "character_classes.h"
-#include "digit_runs.h"
+#include "digit_gather.h"
+#include "word_ops.h"
 
 namespace numecho {
 namespace {
 
-// Space, tab, line feed, vertical tab, form feed and carriage return.
-bool is_space(int c) { return static_cast<unsigned>(c) <= ' ' && (UINT64_C(0x100003E00) >> c & 1) != 0; }
+// Space, tab, line feed, vertical tab, form feed and carriage return, as a
+// set of bits indexed by the character.
+constexpr std::uint64_t space_set = std::uint64_t{1} << ' ' | std::uint64_t{1} << '\t' | std::uint64_t{1} << '\n' |
+                                    std::uint64_t{1} << '\v' | std::uint64_t{1} << '\f' | std::uint64_t{1} << '\r';
+static_assert(space_set == 0x100003E00);
+bool is_space(int c) { return static_cast<unsigned>(c) <= ' ' && (space_set >> c & 1) != 0; }
 
 bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 
@@ -23,7 +28,7 @@ bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 constexpr std::int64_t exponent_cap = INT64_C(100000000000000000);
 
 // The longest word the word scan takes.
-constexpr int word_window = 24;
+constexpr int word_window = gather_window;
 
 // Scans the common number: a word of at most word_window characters that is
 // wholly a number, with an exponent of at most four digits, followed by white
@@ -49,17 +54,17 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     const int mark = std::countr_zero(marks | ~within);             // length when there is none
     const int point = std::countr_zero(c.point | marks | ~within);  // mark when there is none before it
     const std::uint32_t exponent_sign = c.sign & marks << 1;
-    const int exponent_start = mark + 1 + (exponent_sign != 0);
+    const int exponent_start = mark + 1 + static_cast<int>(exponent_sign != 0);
     // With no exponent this comes to 1, a harmless count for the digits_value
     // below, whose result is then dropped.
-    const int exponent_digits = length - exponent_start + 2 * (marks == 0);
+    const int exponent_digits = length - exponent_start + 2 * static_cast<int>(marks == 0);
     // What may stand where: digits, the first mark, the first full stop before
     // it, and a sign first or just after the mark, all within word_window.
     // Anything else, a character of no number among them, is a fault, and all
     // the tests cost one branch, which rarely goes the other way.
     constexpr std::uint32_t window = (1u << word_window) - 1;
     const std::uint32_t allowed = (c.digit | 1u << mark | 1u << point | (c.sign & (1u | exponent_sign))) & window;
-    const bool valid = ((within & ~allowed) == 0) & (std::countr_zero(c.digit) < mark) &  // a digit before the mark
+    const bool valid = ((within & ~allowed) == 0) && (std::countr_zero(c.digit) < mark) &&  // a digit before the mark
                        (static_cast<unsigned>(exponent_digits - 1) < 4);
     if (!valid) return 0;
 
@@ -72,29 +77,9 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     // before the mark: it is never at lead itself, save in a zero, where no
     // digit comes before the mark.
     const int cut = static_cast<int>(std::min(static_cast<unsigned>(point - lead), unsigned{word_window}));
-    const int count = mark - lead - (cut < mark - lead);
+    const int count = mark - lead - static_cast<int>(cut < mark - lead);
     const char* digits = p + lead;
-#if defined(NUMECHO_HAVE_SSE2)
-    // Sixteen characters at a time, with masks of their first bytes from the
-    // same window as low_bytes.
-    auto load16 = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-    auto first = [](int n) { return ones_then_zeros + 32 - n; };  // the first n bytes, n from -16 to 32
-    auto select = [](__m128i mask, __m128i a, __m128i b) {
-        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-    };
-    const char* before_cut = first(cut);
-    const __m128i low = select(load16(before_cut), load16(digits), load16(digits + 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits), select(load16(first(count)), low, _mm_set1_epi8('0')));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.digits + 16),
-                     select(load16(before_cut + 16), load16(digits + 16), load16(digits + 17)));
-#else
-    for (int k = 0; k < word_window / 8; ++k) {
-        const std::uint64_t before = low_bytes(cut - 8 * k);
-        const std::uint64_t text = (load8(digits + 8 * k) & before) | (load8(digits + 8 * k + 1) & ~before);
-        const std::uint64_t kept = 8 * k < decimal::zero_fill ? low_bytes(count - 8 * k) : ~std::uint64_t{0};
-        store8(out.digits + 8 * k, (text & kept) | (UINT64_C(0x3030303030303030) & ~kept));
-    }
-#endif
+    gather_digits(digits, cut, count, out.digits);
 
     const std::int64_t magnitude =
         choose<std::int64_t>(marks != 0, digits_value(load8(p + exponent_start), exponent_digits), 0);
@@ -102,7 +87,7 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     out.negative = p[0] == '-';
     out.digit_count = count;
     out.digits_inexact = false;
-    out.exponent = point - lead - (lead < point) + ((magnitude ^ minus) - minus);
+    out.exponent = point - lead - static_cast<int>(lead < point) + ((magnitude ^ minus) - minus);
     // Taking the white space after the number saves the next read a step.
     return static_cast<std::size_t>(length) + 1;
 }
@@ -111,11 +96,12 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
 
 std::size_t number_scanner::refill() {
     if (at_end_ || failed_) return 0;
-    const long n = source_.read(buf_, buffer_size);
-    if (n <= 0) {
-        (n == 0 ? at_end_ : failed_) = true;
+    const std::optional<std::size_t> read = source_.read(buf_, buffer_size);
+    if (!read || *read == 0) {
+        (read ? at_end_ : failed_) = true;
         return 0;
     }
+    const std::size_t n = *read;
     // The word scan and the class map read past what was read: set those
     // bytes, so that none they read is left unset. Only these: touching the
     // whole buffer would cost a start-up on a small file a page fault for
@@ -125,8 +111,8 @@ std::size_t number_scanner::refill() {
     // scan never takes a word that meets the end: the next read may go on
     // with it.
     buf_[n] = sentinel;
-    classes_.build(buf_, static_cast<std::size_t>(n));
-    return static_cast<std::size_t>(n);
+    classes_.build(buf_, n);
+    return n;
 }
 
 scan_status number_scanner::next(decimal& out) {

@@ -33,7 +33,7 @@ enum class scan_status {
 // characters, which each read classifies for the whole buffer.
 class number_scanner {
 public:
-    static constexpr std::size_t buffer_size = 64 * 1024;
+    static constexpr std::size_t buffer_size = std::size_t{64} * 1024;
 
     explicit number_scanner(byte_source& source) : source_(source) {}
     number_scanner(const number_scanner&) = delete;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace numecho::platform {
 
@@ -16,13 +17,13 @@ using file = std::intptr_t;
 
 // Opens the file of that name in the working directory for reading its bytes
 // as they are. A name that is a directory counts as a file that cannot be
-// opened. Returns false when it cannot be opened.
-bool open_data_file(const char* name, file& out);
+// opened. Returns nothing when it cannot be opened.
+std::optional<file> open_data_file(const char* name);
 
 // Reads what is there, up to size bytes, with one call of the system (calls
 // that a signal interrupted are made again). Returns the number of bytes
-// read, at least one; 0 at the end of the file; -1 when reading failed.
-long read_some(file f, char* buf, std::size_t size);
+// read, at least one; 0 at the end of the file; nothing when reading failed.
+std::optional<std::size_t> read_some(file f, char* buf, std::size_t size);
 
 void close_file(file f);
 

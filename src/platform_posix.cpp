@@ -7,30 +7,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "contract.h"
 #include "platform.h"
 
 namespace numecho::platform {
 
-std::size_t end_line(char*, std::size_t n) { return n; }
+// NOLINTNEXTLINE(readability-non-const-parameter): the Windows seam writes there
+std::size_t end_line(char* line, std::size_t n) {
+    NUMECHO_ASSERT(n >= 1 && line[n - 1] == '\n');
+    return n;
+}
 
-bool open_data_file(const char* name, file& out) {
+std::optional<file> open_data_file(const char* name) {
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return std::nullopt;
     // open(2) of a directory succeeds; reading it would not.
     struct stat info;
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         ::close(fd);
-        return false;
+        return std::nullopt;
     }
-    out = fd;
-    return true;
+    return fd;
 }
 
-long read_some(file f, char* buf, std::size_t size) {
+std::optional<std::size_t> read_some(file f, char* buf, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(static_cast<int>(f), buf, size);
-        if (n >= 0) return static_cast<long>(n);
-        if (errno != EINTR) return -1;
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) return std::nullopt;
     }
 }
 

@@ -4,11 +4,13 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include "contract.h"
 #include "platform.h"
 
 namespace numecho::platform {
 
 std::size_t end_line(char* line, std::size_t n) {
+    NUMECHO_ASSERT(n >= 1 && line[n - 1] == '\n');
     line[n - 1] = '\r';
     line[n] = '\n';
     return n + 1;
@@ -24,22 +26,22 @@ DWORD one_call(std::size_t size) { return size > 0x40000000 ? 0x40000000 : stati
 
 }  // namespace
 
-bool open_data_file(const char* name, file& out) {
+std::optional<file> open_data_file(const char* name) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened at all.
     const HANDLE h = ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    out = reinterpret_cast<file>(h);
-    return true;
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    return reinterpret_cast<file>(h);
 }
 
-long read_some(file f, char* buf, std::size_t size) {
+std::optional<std::size_t> read_some(file f, char* buf, std::size_t size) {
     DWORD n = 0;
     if (!::ReadFile(handle(f), buf, one_call(size), &n, nullptr)) {
         // The writer of a pipe closing its end is the end of the input.
-        return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+        if (::GetLastError() == ERROR_BROKEN_PIPE) return 0;
+        return std::nullopt;
     }
-    return static_cast<long>(n);
+    return std::size_t{n};
 }
 
 void close_file(file f) { ::CloseHandle(handle(f)); }

@@ -68,6 +68,24 @@ TEST(CharacterClasses, AgreeWithOneCharacterAtATime) {
     }
 }
 
+// Every byte value in every place of each classifier's window: the k-th
+// character of the b-th text is b + 37k modulo 256, and 37 is odd, so over
+// the 256 texts each place sees every byte once.
+TEST(CharacterClasses, EveryByteInEveryPlace) {
+    for (unsigned b = 0; b < 256; ++b) {
+        char text[32];
+        for (unsigned k = 0; k < sizeof text; ++k) text[k] = static_cast<char>((b + 37 * k) % 256);
+        const std::string where = "text " + std::to_string(b);
+        expect_same(numecho::classify_by_words(text), one_at_a_time(text, 8), where);
+#if defined(NUMECHO_HAVE_SSE2)
+        expect_same(numecho::classify_by_vectors(text), one_at_a_time(text, 16), where);
+#endif
+#if defined(NUMECHO_HAVE_AVX2)
+        if (numecho::have_avx2()) expect_same(numecho::classify_by_wide_vectors(text), one_at_a_time(text, 32), where);
+#endif
+    }
+}
+
 constexpr std::size_t map_size = 1024;
 using test_map = numecho::class_map<map_size>;
 

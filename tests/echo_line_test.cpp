@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 
-#include "decimal_rounding.h"
+#include "fast_route.h"
+#include "fast_route_bounds.h"
 #include "echo_line.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
@@ -28,10 +32,9 @@ public:
         ASSERT_EQ(scanner.next(number), numecho::scan_status::number) << text;
         char fast[numecho::line_room];
         char exact[numecho::line_room];
-        const std::size_t n = numecho::echo_line(number, fast);
-        ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact))) << text;
-        numecho::six_digits rounded;
-        fast_count += numecho::round_to_six_digits(number, rounded);
+        const std::size_t n = numecho::echo_line(number, fast).value_or(0);
+        ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact).value_or(0))) << text;
+        fast_count += static_cast<long>(numecho::round_to_six_digits(number).has_value());
         ++count;
     }
     long count = 0;
@@ -130,6 +133,40 @@ TEST(EchoLine, FastRouteAgreesOnSpecialShapes) {
         routes.check(std::string("0.").append(n, '0') + "1");
     }
     EXPECT_GT(routes.fast_count, 0);
+}
+
+// Every number that lies exactly on a midpoint of the six-digit grid and that
+// the fast route rounds itself: seven significant digits, the last a 5, for
+// every exponent from 1e-16 to 1e14. Below 1e6 the side of the double nearest
+// it decides, found exactly for each power of ten from 10^1 to 10^22; above,
+// the even digit. Each must come out as the exact route has it, and by the
+// fast route.
+TEST(EchoLine, FastRouteRoundsEverySevenDigitTie) {
+    numecho::decimal number;
+    std::fill(std::begin(number.digits), std::end(number.digits), '0');
+    number.digit_count = 7;
+    namespace bounds = numecho::fast_route_bounds;
+    for (int exponent = bounds::lowest_midpoint_exponent; exponent <= bounds::highest_midpoint_exponent; ++exponent) {
+        number.exponent = exponent;
+        long disagreements = 0;
+        long exact_route = 0;
+        for (int q = 100000; q <= 999999; ++q) {
+            for (int k = 5, rest = q; k >= 0; --k, rest /= 10) number.digits[k] = static_cast<char>('0' + rest % 10);
+            number.digits[6] = '5';
+            char fast[numecho::line_room];
+            char exact[numecho::line_room];
+            const std::size_t n = numecho::echo_line(number, fast).value_or(0);
+            const std::size_t m = numecho::echo_line_exact(number, exact).value_or(0);
+            disagreements += static_cast<long>(std::string_view(fast, n) != std::string_view(exact, m));
+            exact_route += static_cast<long>(!numecho::round_to_six_digits(number).has_value());
+        }
+        EXPECT_EQ(disagreements, 0) << "exponent " << exponent;
+        // Where doubles are computed with more precision, the side of the
+        // nearest double may be left to the exact route.
+        if (FLT_EVAL_METHOD == 0 || exponent >= bounds::staying_digits) {
+            EXPECT_EQ(exact_route, 0) << "exponent " << exponent;
+        }
+    }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 
 long setting(const char* name) {
     const char* value = std::getenv(name);
-    return value ? std::atol(value) : -1;
+    return value != nullptr ? std::atol(value) : -1;
 }
 
 long read_budget = setting("NUMECHO_FAIL_READ_AFTER");

@@ -1,11 +1,14 @@
-// The six-digit general notation, checked against the standard library's
-// formatting on many random doubles.
+// The six-digit general notation, checked against the C library's "%.6g" on
+// every exponent and on many random doubles.
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -18,9 +21,12 @@ std::string general(double value) {
     return std::string(out, numecho::format_general(value, out));
 }
 
-std::string library_general(double value) {
+// The C library's "%.6g", an implementation of the notation apart from the
+// one under test.
+std::string printf_general(double value) {
     char out[64];
-    return std::string(out, std::to_chars(out, out + sizeof out, value, std::chars_format::general, 6).ptr);
+    const int n = std::snprintf(out, sizeof out, "%.6g", value);
+    return std::string(out, static_cast<std::size_t>(n));
 }
 
 // Writes value through format_six_digits, taking its six rounded digits and
@@ -62,7 +68,7 @@ TEST(FormatGeneral, Table) {
     }
 }
 
-TEST(FormatGeneral, RandomDoublesAgreeWithLibrary) {
+TEST(FormatGeneral, RandomDoublesAgreeWithPrintf) {
     std::mt19937_64 rng(3);
     for (int round = 0; round < 1000000; ++round) {
         double value = std::bit_cast<double>(rng());
@@ -71,10 +77,40 @@ TEST(FormatGeneral, RandomDoublesAgreeWithLibrary) {
         if (!std::isfinite(value) || value == 0) {
             continue;
         }
-        const std::string expected = library_general(value);
+        const std::string expected = printf_general(value);
         ASSERT_EQ(general(value), expected) << value;
         ASSERT_EQ(six_digits(value), expected) << value;
     }
 }
+
+// Every power of ten a double can have, from 4.94066e-324 to 1.79769e+308,
+// through the formatter's table: each with one to six significant digits,
+// both signs, against "%.6g".
+TEST(FormatGeneral, EveryExponentAgreesWithPrintf) {
+    int exponents_seen = 0;
+    for (int exponent = -324; exponent <= 308; ++exponent) {
+        bool seen = false;
+        for (const char* mantissa : {"1", "9.5", "-2.25", "5.0625", "-7.65432", "9.87654", "1.00001", "-1.79769"}) {
+            const double value = std::strtod((std::string(mantissa) + "e" + std::to_string(exponent)).c_str(), nullptr);
+            if (value == 0 || !std::isfinite(value)) continue;  // beyond the doubles at either end
+            ASSERT_EQ(six_digits(value), printf_general(value)) << mantissa << "e" << exponent;
+            char scientific[32];
+            std::snprintf(scientific, sizeof scientific, "%.5e", value);
+            seen = seen || std::atoi(std::strchr(scientific, 'e') + 1) == exponent;
+        }
+        exponents_seen += static_cast<int>(seen);
+    }
+    EXPECT_EQ(exponents_seen, 308 + 324 + 1);
+}
+
+#if NUMECHO_CONTRACTS
+// Where preconditions are checked, breaking one stops the program with its
+// text: an exponent beyond every double's, and a first digit of 0.
+TEST(FormatGeneralDeathTest, BrokenPreconditionsStop) {
+    char out[numecho::general_room];
+    EXPECT_DEATH(numecho::format_six_digits(false, 0x313131313131, 309, out), "precondition broken: exponent");
+    EXPECT_DEATH(numecho::format_six_digits(false, 0x313131313130, 0, out), "precondition broken");
+}
+#endif
 
 }  // namespace

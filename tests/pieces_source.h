@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstring>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,18 +15,18 @@ public:
     explicit pieces_source(std::vector<std::string> pieces, bool fail_at_end = false)
         : pieces_(std::move(pieces)), fail_at_end_(fail_at_end) {}
 
-    long read(char* buf, std::size_t size) override {
+    std::optional<std::size_t> read(char* buf, std::size_t size) override {
         while (next_ < pieces_.size() && offset_ == pieces_[next_].size()) {
             ++next_;
             offset_ = 0;
         }
-        if (next_ == pieces_.size()) return fail_at_end_ ? -1 : 0;
+        if (next_ == pieces_.size()) return fail_at_end_ ? std::nullopt : std::optional<std::size_t>(0);
         const std::string& piece = pieces_[next_];
         const std::size_t n = std::min(size, piece.size() - offset_);
-        std::memcpy(buf, piece.data() + offset_, n);
+        std::copy_n(piece.data() + offset_, n, buf);
         offset_ += n;
         ++reads;
-        return static_cast<long>(n);
+        return n;
     }
 
     int reads = 0;

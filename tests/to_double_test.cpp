@@ -7,34 +7,34 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "number_scanner.h"
 #include "pieces_source.h"
-#include "to_double.h"
+#include "exact_route.h"
 
 namespace {
 
-// Scans text as one number and converts it; false when out of range.
-bool convert(const std::string& text, double& value) {
+// Scans text as one number and converts it; nothing when out of range.
+std::optional<double> convert(const std::string& text) {
     pieces_source source({text});
     numecho::number_scanner scanner(source);
     numecho::decimal number;
     EXPECT_EQ(scanner.next(number), numecho::scan_status::number) << text;
     EXPECT_EQ(scanner.next(number), numecho::scan_status::end) << text;
-    return numecho::to_double(number, value);
+    return numecho::to_double(number);
 }
 
 void expect_same_as_strtod(const std::string& text) {
     errno = 0;
     const double expected = std::strtod(text.c_str(), nullptr);
     const bool overflow = errno == ERANGE && std::isinf(expected);
-    double value = 0;
-    const bool in_range = convert(text, value);
-    ASSERT_EQ(in_range, !overflow) << text;
-    if (in_range) {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << text;
+    const std::optional<double> value = convert(text);
+    ASSERT_EQ(value.has_value(), !overflow) << text;
+    if (value) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected)) << text;
     }
 }
 
@@ -53,7 +53,7 @@ TEST(ToDouble, RandomTextsAgreeWithStrtod) {
         text += random_digits(rng, int_digits);
         if (frac_digits > 0 || int_digits == 0) {
             text += '.';
-            text += random_digits(rng, frac_digits + (int_digits == 0));
+            text += random_digits(rng, frac_digits + static_cast<int>(int_digits == 0));
         }
         text += 'e';
         text += std::to_string(static_cast<int>(rng() % 700) - 350);
@@ -67,7 +67,7 @@ TEST(ToDouble, MidpointsRoundAsTheirWholeText) {
     std::mt19937_64 rng(2);
     char buf[1200];
     for (int round = 0; round < 3000; ++round) {
-        double d;
+        double d = 0;
         do {
             d = std::bit_cast<double>(rng() >> 1);
         } while (!std::isfinite(d) || d == 0 || std::isinf(std::nextafter(d, INFINITY)));

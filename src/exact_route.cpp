@@ -1,4 +1,4 @@
-#include "to_double.h"
+#include "exact_route.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,24 +7,25 @@
 #include <system_error>
 #include <version>
 
+#include "contract.h"
+
 namespace numecho {
 namespace {
 
 // The double nearest the number written in [text, end), which is
 // "-d.ddd...e<exponent>" with its magnitude between 10^-400 and 10^400, and
-// is followed by a NUL. False when it is beyond the largest finite double.
-bool nearest_double(const char* text, const char* end, const decimal& number, double& value) {
+// is followed by a NUL. Nothing when it is beyond the largest finite double.
+std::optional<double> nearest_double(const char* text, const char* end, const decimal& number) {
 #if defined(__cpp_lib_to_chars)
     double result = 0;
     const auto error = std::from_chars(text, end, result).ec;
     if (error == std::errc::result_out_of_range) {
         // Overflow and underflow to zero both come this way, and the result
         // is not set: the number's magnitude tells them apart.
-        if (number.exponent > 0) return false;
+        if (number.exponent > 0) return std::nullopt;
         result = number.negative ? -0.0 : 0.0;
     }
-    value = result;
-    return true;
+    return result;
 #else
     // A standard library without floating-point from_chars: strtod reads the
     // same text, in the classic notation since numecho never changes the C
@@ -33,26 +34,19 @@ bool nearest_double(const char* text, const char* end, const decimal& number, do
     (void)end;
     (void)number;
     const double result = std::strtod(text, nullptr);
-    if (std::isinf(result)) return false;
-    value = result;
-    return true;
+    if (std::isinf(result)) return std::nullopt;
+    return result;
 #endif
 }
 
 }  // namespace
 
-bool to_double(const decimal& number, double& value) {
-    if (number.is_zero()) {
-        value = number.negative ? -0.0 : 0.0;
-        return true;
-    }
+std::optional<double> to_double(const decimal& number) {
+    if (number.is_zero()) return number.negative ? -0.0 : 0.0;
     // Every finite non-zero double lies between 10^-324 and 10^309; past a
     // margin around that, the kept digits cannot matter.
-    if (number.exponent > 400) return false;
-    if (number.exponent < -400) {
-        value = number.negative ? -0.0 : 0.0;
-        return true;
-    }
+    if (number.exponent > 400) return std::nullopt;
+    if (number.exponent < -400) return number.negative ? -0.0 : 0.0;
 
     // Write the number back as bounded text: "-d.ddd...e<exponent>". When
     // non-zero digits were dropped after the kept ones, a final 1 stands for
@@ -69,9 +63,18 @@ bool to_double(const decimal& number, double& value) {
     if (number.digits_inexact) *p++ = '1';
     *p++ = 'e';
     const auto exponent_end = std::to_chars(p, text + sizeof text, static_cast<int>(number.exponent)).ptr;
+    NUMECHO_ASSERT(exponent_end < text + sizeof text);
 
     *exponent_end = '\0';
-    return nearest_double(text, exponent_end, number, value);
+    return nearest_double(text, exponent_end, number);
+}
+
+line_length echo_line_exact(const decimal& number, char* out) {
+    const std::optional<double> value = to_double(number);
+    if (!value) return std::nullopt;
+    const std::size_t n = format_general(*value, out);
+    out[n] = '\n';
+    return n + 1;
 }
 
 }  // namespace numecho

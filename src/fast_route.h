@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "decimal.h"
 
@@ -23,13 +24,13 @@ struct six_digits {
 // 2^-53 * 10^6, about 1.1e-10, of a unit in the sixth digit. Wherever D lies
 // farther than 1e-8 of a unit from a midpoint of the six-digit grid, rounding
 // D itself gives the same six digits, and the eight digits after the sixth
-// tell. Returns false, leaving the answer to the exact route, when those
+// tell. Returns nothing, leaving the answer to the exact route, when those
 // eight are 49999999 or 50000000, for magnitudes outside 1e-307 to 1e308 (the
 // doubles from the least normal one, about 2.2e-308, to the greatest, about
 // 1.8e308, hold them all), and for zero. A number that lies exactly on a
 // midpoint (its seventh significant digit a 5 and then only zeros, fourteen
 // digits at most) from 1e-16 to 1e15 it rounds itself, by the double nearest
 // it, found exactly.
-bool round_to_six_digits(const decimal& number, six_digits& out);
+std::optional<six_digits> round_to_six_digits(const decimal& number);
 
 }  // namespace numecho

@@ -1,14 +1,18 @@
-#include "decimal_rounding.h"
+#include "fast_route.h"
 
 #include <array>
 #include <bit>
 #include <cfloat>
 #include <limits>
 
-#include "digit_runs.h"
+#include "contract.h"
+#include "fast_route_bounds.h"
+#include "word_ops.h"
 
 namespace numecho {
 namespace {
+
+using namespace fast_route_bounds;
 
 // An unsigned 128-bit integer, as two words.
 struct wide {
@@ -19,6 +23,8 @@ struct wide {
     }
 };
 
+// a * b in full, from the four products of their 32-bit halves (D. E. Knuth,
+// The Art of Computer Programming, vol. 2, 3rd ed., section 4.3.1).
 constexpr wide product(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32, b_low = b & 0xFFFFFFFF, b_high = b >> 32;
     const std::uint64_t low_low = a_low * b_low, low_high = a_low * b_high, high_low = a_high * b_low;
@@ -28,20 +34,23 @@ constexpr wide product(std::uint64_t a, std::uint64_t b) {
 
 // a * 2^s, for s from 1 to 127 and a product below 2^128.
 constexpr wide shifted(std::uint64_t a, int s) {
+    NUMECHO_ASSERT(s >= 1 && s <= 127);
+    NUMECHO_ASSERT(s <= 64 || a >> (128 - s) == 0);
     return s >= 64 ? wide{a << (s - 64), 0} : wide{a >> (64 - s), a << s};
 }
 
 // Which side of m / 10^j the double nearest it lies, for m below 10^7 and j
 // from 1 to 22: 1 above, -1 below, 0 when the double is m / 10^j itself.
 int side_of_nearest_double(std::uint64_t m, int j) {
+    NUMECHO_ASSERT(m < 10000000 && j >= 1 && j <= greatest_exact_power);
     static constexpr auto powers = [] {
-        std::array<double, 23> p{};
+        std::array<double, greatest_exact_power + 1> p{};
         double x = 1;
         for (double& power : p) power = x, x *= 10;  // exact up to 10^22
         return p;
     }();
     static constexpr auto fives = [] {
-        std::array<std::uint64_t, 23> f{};
+        std::array<std::uint64_t, greatest_exact_power + 1> f{};
         std::uint64_t x = 1;
         for (std::uint64_t& five : f) five = x, x *= 5;
         return f;
@@ -50,10 +59,13 @@ int side_of_nearest_double(std::uint64_t m, int j) {
     // v = significand * 2^q, a normal double, since m / 10^j is above 1e-17.
     const double v = static_cast<double>(m) / powers[static_cast<std::size_t>(j)];
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-    const int q = static_cast<int>(bits >> 52) - 1075;
+    const std::uint64_t significand =
+        (bits & ((std::uint64_t{1} << fraction_bits) - 1)) | std::uint64_t{1} << fraction_bits;
+    const int q = static_cast<int>(bits >> fraction_bits) - exponent_bias - fraction_bits;
     // v * 10^j against m, as significand * 5^j against m * 2^-(q + j): each
-    // below 2^110, and the shift from about 30 to 85.
+    // below 2^110, and the shift from about 30 to 85. Comparing the candidate
+    // double with the decimal in exact integers is the test of Clinger's
+    // paper cited above.
     const wide above = product(significand, fives[static_cast<std::size_t>(j)]);
     const wide exact = shifted(m, -(q + j));
     return exact < above ? 1 : above < exact ? -1 : 0;
@@ -61,21 +73,24 @@ int side_of_nearest_double(std::uint64_t m, int j) {
 
 }  // namespace
 
-bool round_to_six_digits(const decimal& number, six_digits& out) {
-    if (number.is_zero() || number.exponent < -307 || number.exponent > 307) return false;
+std::optional<six_digits> round_to_six_digits(const decimal& number) {
+    if (number.is_zero() || number.exponent < lowest_exponent || number.exponent > highest_exponent) {
+        return std::nullopt;
+    }
+    NUMECHO_ASSERT(number.digits[0] >= '1' && number.digits[0] <= '9');
 
     // The first fourteen significant digits, zeros past the last: six that
     // stay, then eight that decide, read in the order of their value. Both
     // loads lie within the scanner's sixteen-character store, which serves
     // them straight.
     const std::uint64_t first = load8(number.digits);
-    const std::uint64_t next = byte_swap(load8(number.digits + 6));
+    const std::uint64_t next = byte_swap(load8(number.digits + staying_digits));
     constexpr std::uint64_t half = byte_swap(0x3030303030303035);  // "50000000"
     constexpr std::uint64_t below_half = byte_swap(0x3939393939393934);  // "49999999"
     const std::uint64_t digits = first & 0x0000FFFFFFFFFFFF;
     // Rounding up adds one to the sixth digit, chosen by arithmetic since a
     // branch on it would go either way at random.
-    std::uint64_t up = next > half;
+    auto up = static_cast<std::uint64_t>(next > half);
     // The two are next to each other in the order of such words, which is
     // the order of the digits' values, so one comparison finds both.
     if (next - below_half <= half - below_half) [[unlikely]] {  // too near the midpoint
@@ -84,26 +99,28 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
         // lies on the midpoint, the even sixth digit. An integer below 10^15 is
         // a double itself; for m / 10^j the double is found exactly.
         const int e = static_cast<int>(number.exponent);
-        if (next != half || number.digit_count > 14 || e < -16 || e > 14) return false;
+        if (next != half || number.digit_count > read_digits || e < lowest_midpoint_exponent ||
+            e > highest_midpoint_exponent) {
+            return std::nullopt;
+        }
         const std::uint64_t odd = (digits >> 40) & 1;  // the sixth digit
-        if (e >= 6) {
+        if (e >= staying_digits) {
             up = odd;
         } else {
 #if FLT_EVAL_METHOD == 0
             static_assert(std::numeric_limits<double>::is_iec559);
             std::uint64_t m = 0;
-            for (int k = 0; k < 7; ++k) m = m * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
-            const int side = side_of_nearest_double(m, 6 - e);
-            up = side > 0 || (side == 0 && odd != 0);
+            for (int k = 0; k <= staying_digits; ++k) m = m * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
+            const int side = side_of_nearest_double(m, staying_digits - e);
+            up = static_cast<std::uint64_t>(side > 0 || (side == 0 && odd != 0));
 #else
-            return false;  // doubles computed with more precision would round twice
+            return std::nullopt;  // doubles computed with more precision would round twice
 #endif
         }
     }
-    out.exponent = static_cast<int>(number.exponent);
+    six_digits out{digits + (up << 40), static_cast<int>(number.exponent)};
     // Only a nine in the sixth digit carries further, which is rare enough
     // for a branch.
-    out.digits = digits + (up << 40);
     if ((out.digits >> 40) == '9' + 1) [[unlikely]] {
         // As an integer whose lowest byte is the last digit, with each byte
         // 0xF6 more than the digit's value, a nine is 0xFF and the carry of
@@ -113,14 +130,14 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
         if (lifted >> 48 != 0) {  // six nines: the carry makes a new leading digit
             out.digits = 0x303030303031;  // "100000"
             ++out.exponent;
-            return true;
+            return out;
         }
         // Back to characters: the bytes that wrapped are 0, the others still
         // hold their 0xF6. No byte carries into the next.
         const std::uint64_t unwrapped = (lifted >> 7) & 0x0000010101010101;
         out.digits = byte_swap(lifted + 0x0000303030303030 - unwrapped * 0xF6) >> 16;
     }
-    return true;
+    return out;
 }
 
 }  // namespace numecho

@@ -4,10 +4,18 @@
 // of the low bytes, the value of a short run of digits, and a choice made with
 // no branch. The scanner, the fast route and the writer use these so that a
 // number costs a few instructions and no branch per character.
+//
+// Working on the bytes of a word at once, with masks that keep carries and
+// borrows from crossing between them, is SIMD within a register (SWAR): see
+// H. S. Warren, Hacker's Delight, 2nd ed., Addison-Wesley 2012, chapters 2
+// and 6, and D. E. Knuth, The Art of Computer Programming, vol. 4A, section
+// 7.1.3, on broadword computing.
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "contract.h"
 
 namespace numecho {
 
@@ -35,7 +43,7 @@ constexpr T choose(bool c, T a, T b) {
 
 // The eight characters at p as an integer whose lowest byte is p[0].
 inline std::uint64_t load8(const char* p) {
-    std::uint64_t v;
+    std::uint64_t v = 0;
     std::memcpy(&v, p, sizeof v);
     if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
     return v;
@@ -64,10 +72,17 @@ alignas(64) inline constexpr char ones_then_zeros[64] = {
 
 // The mask of the lowest n bytes of a word, for n from -16 to 32: no byte
 // below 1, every byte from 8 on.
-inline std::uint64_t low_bytes(int n) { return load8(ones_then_zeros + 32 - n); }
+inline std::uint64_t low_bytes(int n) {
+    NUMECHO_ASSERT(n >= -16 && n <= 32);
+    return load8(ones_then_zeros + 32 - n);
+}
 
-// The value of the first n (1 to 4) characters in v, which are digits.
+// The value of the first n (1 to 4) characters in v, which are digits: SWAR
+// digit parsing, pairs of digits combined with one multiply and then the
+// pairs with another (D. Lemire, Number Parsing at a Gigabyte per Second,
+// Software: Practice and Experience 51(8), 2021, section 7).
 inline std::uint32_t digits_value(std::uint64_t v, int n) {
+    NUMECHO_ASSERT(n >= 1 && n <= 4);
     // A borrow only reaches the bytes after the digits, and the shift drops
     // those bytes; zeros come in before the digits, the last digit on top.
     std::uint32_t x = (static_cast<std::uint32_t>(v) - 0x30303030) << 8 * (4 - n);

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs Debian's clang-tidy (14) with the checks of .clang-tidy over src/,
+# main.cpp and the tests, on the compile database of a clang++ build that it
+# configures itself, and fails on any warning.
+#
+# usage: .ci/clang-tidy.sh [BUILD_FOLDER]   (default build-tidy)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-tidy}
+tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
+if [ -z "$tidy" ] && [ -n "${CI:-}" ]; then
+  # A fresh CI machine: install it, as .ci/run installs the rest.
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q clang-tidy
+  tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
+fi
+if [ -z "$tidy" ]; then
+  echo "clang-tidy is not installed (Debian: apt-get install clang-tidy)"
+  exit 1
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+# The database lists the sources; headers are checked through them.
+mapfile -t sources < <(python3 - "$build/compile_commands.json" <<'PY'
+import json, os, sys
+root = os.getcwd()
+for entry in json.load(open(sys.argv[1])):
+    path = os.path.relpath(os.path.join(entry["directory"], entry["file"]), root)
+    if path == "main.cpp" or path.startswith(("src/", "tests/")):
+        print(path)
+PY
+)
+echo "clang-tidy: $("$tidy" --version | grep -i version | head -1), ${#sources[@]} files"
+log="$build/clang-tidy.log"
+# One process per file, eight at a time. A header's warning is reported once
+# for each file that includes it, so the summary counts distinct ones; a file
+# that clang-tidy cannot process fails the run too.
+status=0
+printf '%s\n' "${sources[@]}" | sort -u |
+  xargs -P 8 -I{} "$tidy" -p "$build" --quiet {} >"$log" 2>&1 || status=$?
+if grep -qE '(warning|error): ' "$log" || [ "$status" -ne 0 ]; then
+  grep -E '(warning|error): ' "$log" | sort -u || cat "$log"
+  echo "clang-tidy: $(grep -E '(warning|error): ' "$log" | sort -u | wc -l) distinct warnings or errors, exit status $status (full text in $log)"
+  exit 1
+fi
+echo "clang-tidy: no warnings"
