@@ -12,6 +12,7 @@
 # usage: .ci/fresh-machine.sh [FOLDER]   (default build-fresh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ "$(id -u)" = 0 ] || { echo "fresh-machine.sh needs root, for debootstrap, mount and chroot"; exit 1; }
 work=$(mkdir -p "${1:-build-fresh}" && cd "${1:-build-fresh}" && pwd)
 root=$work/root
 
