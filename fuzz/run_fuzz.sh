@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(( $(nproc) > 1 ? $(nproc) - 1 : 1 ))
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DNUMECHO_FUZZ=ON -DNUMECHO_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_echo >/dev/null
+# The fuzz preset: build-fuzz, clang++ with the fuzzer and the sanitizers.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz >/dev/null
 mkdir -p fuzz-corpus/work
 python3 fuzz/make_seeds.py fuzz-corpus/seeds
 

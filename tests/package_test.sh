@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs the build with cmake --install into a temporary prefix, and makes
-# the Debian package and unpacks it into a temporary root; in both, the
-# program, its manual page (gzip-compressed when MAN_PAGE ends in .gz), the
-# copyright file and the changelog must be in place, and the program must echo
-# the example file as the built one does.
+# install: installs the build with cmake --install into a temporary prefix;
+# package: makes the Debian package and unpacks it into a temporary root. In
+# either, the program, its manual page (gzip-compressed when MAN_PAGE ends in
+# .gz), the copyright file and the changelog must be in place, and the program
+# must echo the example file as the built one does. The package needs
+# dpkg-dev and file: without them, it exits with 77, skipped.
 #
-# usage: package_test.sh BUILD_DIR SOURCE_DIR MAN_PAGE CHANGELOG
+# usage: package_test.sh install|package BUILD_DIR SOURCE_DIR MAN_PAGE CHANGELOG
 #   MAN_PAGE and CHANGELOG are the installed file names (numecho.1.gz, changelog.gz)
 set -euo pipefail
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-man_page=$3
-changelog=$4
+kind=$1
+build=$(cd "$2" && pwd)
+source=$(cd "$3" && pwd)
+man_page=$4
+changelog=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,14 +36,18 @@ check_tree() {
   [ "$got" = "$expected" ] || { echo "the program in $root echoes the example differently"; exit 1; }
 }
 
-cmake --install "$build" --prefix "$work/prefix" --strip >/dev/null
-check_tree "$work/prefix"
-echo "cmake --install: ok"
-
-if ! command -v dpkg-deb >/dev/null; then
-  echo "no dpkg-deb: package not checked"
+if [ "$kind" = install ]; then
+  cmake --install "$build" --prefix "$work/prefix" --strip >/dev/null
+  check_tree "$work/prefix"
+  echo "cmake --install: ok"
   exit 0
 fi
+
+# cpack's Debian generator runs file on what it packs, and dpkg-shlibdeps to
+# find the package's dependencies.
+for tool in dpkg-deb dpkg-shlibdeps file; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool (apt-get install dpkg-dev file)"; exit 77; }
+done
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
 dpkg-deb -x "$deb" "$work/root"

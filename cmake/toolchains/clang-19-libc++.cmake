@@ -1,5 +1,5 @@
 # clang++-19 with libc++ as the standard library, on this machine:
-#   cmake -S . -B build-libc++ --toolchain cmake/toolchains/clang-19-libc++.cmake -DNUMECHO_GTEST_SOURCE=/usr/src/googletest
+#   cmake --workflow --preset libc++   (configure, build and test: CMakePresets.json)
 set(CMAKE_CXX_COMPILER clang++-19)
 set(CMAKE_C_COMPILER clang-19)
 set(CMAKE_CXX_FLAGS_INIT "-stdlib=libc++")

@@ -1,6 +1,6 @@
 # Windows x86-64 with MinGW-w64 (the posix thread model), a program that
 # needs no DLL beside it, and Wine to run the tests:
-#   cmake -S . -B build-mingw --toolchain cmake/toolchains/mingw-w64-x86_64.cmake -DNUMECHO_GTEST_SOURCE=/usr/src/googletest
+#   cmake --workflow --preset mingw   (configure, build and test: CMakePresets.json)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
