@@ -73,6 +73,8 @@ def draw_chart(path, results, count, runs):
     import matplotlib.pyplot as plt
     # The same figures give the same bytes: no date, fixed element ids.
     matplotlib.rcParams["svg.hashsalt"] = "numecho"
+    # Text stays text, so that the file is small and its figures can be read.
+    matplotlib.rcParams["svg.fonttype"] = "none"
     matplotlib.rcParams["font.size"] = 9
     targets = list(results)
     fig, axes = plt.subplots(len(targets), 1, figsize=(8, 1.6 + 1.1 * len(targets)), sharex=True)
