@@ -87,7 +87,8 @@ def draw_chart(path, results, count, runs):
         ax.plot(least, range(len(order)), "|", color="black", markersize=12)
         for y, p in enumerate(order):
             ratio = results[target][p]["median_ratio"]
-            ax.text(medians[y], y, f"  {medians[y]:.0f} ms ({ratio:.2f}x)", va="center")
+            ax.annotate(f"{medians[y]:.0f} ms ({ratio:.2f}x)", (medians[y], y), xytext=(4, 0),
+                        textcoords="offset points", va="center")
         ax.set_yticks(range(len(order)), [LABELS[p] for p in order])
         ax.set_title(f"standard output to {target}", loc="left")
         ax.set_xlim(0, max(r["median"] for t in targets for r in results[t].values()) * 1e3 * 1.3)
