@@ -97,6 +97,20 @@ class Echo(Folder):
         result = run(self.folder, ["other.txt", "-x"], wrapper=WRAPPER)
         self.assertEqual((result.stdout, result.returncode), (lines(b"1.5\n2\n"), 0))
 
+    def test_file_larger_than_32_bit_offsets(self):
+        # 3 GiB, nearly all of it a hole: 1, 2 and 3, then NUL bytes, where
+        # the echo ends. A build with 32-bit file offsets cannot open it.
+        try:
+            with open(self.data, "wb") as f:
+                f.write(b"1 2 3 ")
+                f.truncate(3 << 30)
+        except OSError as error:
+            self.skipTest(f"the temporary folder cannot hold a 3 GiB file: {error}")
+        if os.stat(self.data).st_blocks * 512 > 64 << 20:
+            self.skipTest("the temporary folder cannot hold a sparse file")
+        result = run(self.folder, wrapper=WRAPPER)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (lines(b"1\n2\n3\n"), b"", 0))
+
     def test_many_numbers_agree_with_python(self):
         # Python's float() and "%.6g" both round correctly; adding 0.0 turns -0 into 0.
         rng = random.Random(7)
