@@ -7,6 +7,18 @@
 #include <system_error>
 #include <version>
 
+// The standard library's floating-point from_chars reads the text where it
+// has one and can be trusted. On 32-bit x86 it cannot: the runtime there is
+// built for x87 arithmetic, and its path for short numbers multiplies in
+// 80-bit precision and then rounds again to double, which gives the wrong
+// double for some exact midpoints (4.845975e24, say), whatever flags this file
+// is compiled with. The C library's strtod reads them exactly.
+#if defined(__cpp_lib_to_chars) && !defined(__i386__) && !defined(_M_IX86)
+#define NUMECHO_READ_WITH_FROM_CHARS 1
+#else
+#define NUMECHO_READ_WITH_FROM_CHARS 0
+#endif
+
 namespace numecho {
 namespace {
 
@@ -14,7 +26,7 @@ namespace {
 // "-d.ddd...e<exponent>" with its magnitude between 10^-400 and 10^400, and
 // is followed by a NUL. False when it is beyond the largest finite double.
 bool nearest_double(const char* text, const char* end, const decimal& number, double& value) {
-#if defined(__cpp_lib_to_chars)
+#if NUMECHO_READ_WITH_FROM_CHARS
     double result = 0;
     const auto error = std::from_chars(text, end, result).ec;
     if (error == std::errc::result_out_of_range) {
@@ -26,10 +38,10 @@ bool nearest_double(const char* text, const char* end, const decimal& number, do
     value = result;
     return true;
 #else
-    // A standard library without floating-point from_chars: strtod reads the
-    // same text, in the classic notation since numecho never changes the C
-    // locale. Libraries differ in when they report ERANGE, so the result alone
-    // decides: only an overflow gives an infinity.
+    // strtod reads the same text (where there is no floating-point
+    // from_chars, too), in the classic notation since numecho never changes
+    // the C locale. Libraries differ in when they report ERANGE, so the
+    // result alone decides: only an overflow gives an infinity.
     (void)end;
     (void)number;
     const double result = std::strtod(text, nullptr);
