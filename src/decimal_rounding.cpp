@@ -88,16 +88,17 @@ bool round_to_six_digits(const decimal& number, six_digits& out) {
         const std::uint64_t odd = (digits >> 40) & 1;  // the sixth digit
         if (e >= 6) {
             up = odd;
-        } else {
-#if FLT_EVAL_METHOD == 0
+        } else if constexpr (FLT_EVAL_METHOD == 0) {
             static_assert(std::numeric_limits<double>::is_iec559);
             std::uint64_t m = 0;
             for (int k = 0; k < 7; ++k) m = m * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
             const int side = side_of_nearest_double(m, 6 - e);
             up = side > 0 || (side == 0 && odd != 0);
-#else
-            return false;  // doubles computed with more precision would round twice
-#endif
+        } else {
+            // Doubles computed with more precision (x87) would round twice:
+            // the exact route decides. The branch above is compiled all the
+            // same, so that every build checks it.
+            return false;
         }
     }
     out.exponent = static_cast<int>(number.exponent);
