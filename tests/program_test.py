@@ -8,9 +8,11 @@ usage: program_test.py NUMECHO FAULT_SHIM [unittest arguments]
 FAULT_SHIM may be "none": the cases that need it are then skipped.
 NUMECHO_WRAPPER, when set, is a command line that the runs of the Echo cases
 go through (valgrind, say). NUMECHO_RUNNER is one that every run goes through:
-an emulator such as qemu-s390x-static, or wine64 for a Windows build. With
-NUMECHO_TARGET=windows, lines are expected to end in CR LF and the cases that
-need POSIX files, pipes or signals are skipped."""
+an emulator such as qemu-s390x-static, wine64 for a Windows build, or node
+with a WASI runner. With NUMECHO_TARGET=windows, lines are expected to end in
+CR LF and the cases that need POSIX files, pipes or signals are skipped; with
+NUMECHO_TARGET=wasi, the few cases that node's WASI cannot meet are skipped,
+each with its reason."""
 
 import fcntl
 import os
@@ -29,6 +31,11 @@ WRAPPER = os.environ.get("NUMECHO_WRAPPER", "").split()
 RUNNER = os.environ.get("NUMECHO_RUNNER", "").split()
 WINDOWS = os.environ.get("NUMECHO_TARGET") == "windows"
 NEEDS_POSIX = unittest.skipIf(WINDOWS, "needs POSIX devices, pipes or signals, which the Windows build does not meet")
+WASI = os.environ.get("NUMECHO_TARGET") == "wasi"
+
+
+def not_under_wasi(reason):
+    return unittest.skipIf(WASI, reason)
 
 
 def lines(text):
@@ -143,6 +150,7 @@ class Failures(Folder):
         self.assertEqual((result.stdout, result.stderr, result.returncode), (b"", NOT_FOUND, 255))
 
     @NEEDS_POSIX
+    @not_under_wasi("WASI opens files only inside the preopened folder, and /proc/self/mem is outside it")
     def test_read_error(self):
         # Reading /proc/self/mem at offset 0 fails with EIO.
         os.symlink("/proc/self/mem", self.data)
@@ -164,6 +172,7 @@ class Failures(Folder):
         self.assertEqual((result.stderr, result.returncode), (b"", 0))
 
     @NEEDS_POSIX
+    @not_under_wasi("node puts /dev/null in place of a closed standard output before the program starts")
     def test_closed_output(self):
         self.write_data(b"1 2 3")
         result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh", *RUNNER, PROGRAM], cwd=self.folder,
@@ -190,6 +199,7 @@ class Failures(Folder):
         self.assertEqual((result.stderr, result.returncode), (WRITE_ERROR, 1))
 
     @NEEDS_POSIX
+    @not_under_wasi("node ignores SIGPIPE, so the program meets EPIPE, as in the case with SIGPIPE ignored")
     def test_reader_gone_with_sigpipe_default(self):
         result = self._reader_gone(signal.SIG_DFL)
         self.assertEqual((result.stderr, result.returncode), (b"", -signal.SIGPIPE))
