@@ -1,5 +1,6 @@
 #include "to_double.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -12,8 +13,9 @@
 // built for x87 arithmetic, and its path for short numbers multiplies in
 // 80-bit precision and then rounds again to double, which gives the wrong
 // double for some exact midpoints (4.845975e24, say), whatever flags this file
-// is compiled with. The C library's strtod reads them exactly.
-#if defined(__cpp_lib_to_chars) && !defined(__i386__) && !defined(_M_IX86)
+// is compiled with. The same goes for any target whose arithmetic on doubles
+// is wider than double. The C library's strtod reads them exactly.
+#if defined(__cpp_lib_to_chars) && FLT_EVAL_METHOD == 0 && !defined(__i386__) && !defined(_M_IX86)
 #define NUMECHO_READ_WITH_FROM_CHARS 1
 #else
 #define NUMECHO_READ_WITH_FROM_CHARS 0
