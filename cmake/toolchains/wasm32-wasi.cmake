@@ -2,16 +2,15 @@
 # wasm32, linked by lld-19, run under node by wasi-run.mjs next to this file:
 #   cmake -S . -B build-wasi --toolchain cmake/toolchains/wasm32-wasi.cmake -DNUMECHO_GTEST_SOURCE=/usr/src/googletest
 #   cmake --build build-wasi && ctest --test-dir build-wasi
-# The program is build-wasi/numecho.wasm; run it in the folder of its
-# numbers.txt with: node --no-warnings cmake/toolchains/wasi-run.mjs build-wasi/numecho.wasm
+# The program, build-wasi/numecho, is a WebAssembly module; run it in the
+# folder of its numbers.txt with:
+#   node --no-warnings --experimental-wasi-unstable-preview1 cmake/toolchains/wasi-run.mjs build-wasi/numecho
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
-set(NUMECHO_WASI_TARGET wasm32-wasi)
 set(CMAKE_C_COMPILER clang-19)
 set(CMAKE_CXX_COMPILER clang++-19)
-set(CMAKE_C_COMPILER_TARGET ${NUMECHO_WASI_TARGET})
-set(CMAKE_CXX_COMPILER_TARGET ${NUMECHO_WASI_TARGET})
-set(CMAKE_EXECUTABLE_SUFFIX .wasm)
+set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # WASI has no threads and, in this libc++, no exceptions.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 # The stack goes first in memory, below the data, so that a stack that
@@ -19,7 +18,9 @@ set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -Wl,--stack-first")
 # Tried compilations are linked too, which needs a whole program.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
-set(CMAKE_CROSSCOMPILING_EMULATOR node --no-warnings ${CMAKE_CURRENT_LIST_DIR}/wasi-run.mjs)
+# node 18, Debian's, needs the flag for WASI; later ones take it and ignore it.
+set(CMAKE_CROSSCOMPILING_EMULATOR node --no-warnings --experimental-wasi-unstable-preview1
+    ${CMAKE_CURRENT_LIST_DIR}/wasi-run.mjs)
 set(CMAKE_FIND_ROOT_PATH /usr/lib/wasm32-wasi /usr/include/wasm32-wasi)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
