@@ -37,8 +37,11 @@ int main() {
         std::exit(-1);
     }
 
-    numecho::file_source source(*file);
-    numecho::number_scanner data(source);
+    // The scanner holds its buffer and the map of its characters' classes,
+    // about 115 KB: static storage, not a stack whose size the platform
+    // picks (WebAssembly's is 64 KiB, with no guard page below it).
+    static numecho::file_source source(*file);
+    static numecho::number_scanner data(source);
     numecho::decimal i;
     // A line, and room for a line end longer than the line feed echo_line writes.
     char line[numecho::line_room + 1];

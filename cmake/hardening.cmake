@@ -2,18 +2,30 @@
 # their packages: position-independent executables, a stack protector,
 # checked libc calls, and relocations made read-only at start-up. Each flag is
 # tried first, so a toolchain that lacks one builds without it.
-include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
-include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-check_pie_supported(OUTPUT_VARIABLE numecho_pie_output LANGUAGES CXX)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# A WebAssembly module has no addresses to randomize: its linker only warns
+# that it ignores -pie.
+if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^wasm")
+  check_pie_supported(OUTPUT_VARIABLE numecho_pie_output LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT NUMECHO_SANITIZE AND NOT NUMECHO_FUZZ)
   set(numecho_release "$<CONFIG:Release>")
 
-  check_cxx_compiler_flag(-fstack-protector-strong numecho_has_stack_protector)
+  # The stack protector guards functions with a local array: the check
+  # compiles and links one, so that a toolchain that takes the flag but has
+  # no runtime for it (WebAssembly's has no __stack_chk_guard) fails here.
+  set(CMAKE_REQUIRED_FLAGS "-O2 -fstack-protector-strong")
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fstack-protector-strong)
+  check_cxx_source_compiles([[
+    #include <cstring>
+    int main(int argc, char** argv) { char b[64]; std::strcpy(b, argc > 1 ? argv[1] : ""); return b[0]; }
+  ]] numecho_has_stack_protector)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
   if(numecho_has_stack_protector)
     add_compile_options("$<${numecho_release}:-fstack-protector-strong>")
     add_link_options("$<${numecho_release}:-fstack-protector-strong>")
@@ -47,7 +59,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT NUMECHO_SANITIZE AND NOT NU
                         "$<${numecho_release}:-D_FORTIFY_SOURCE=${numecho_fortify_level}>")
   endif()
 
-  check_linker_flag(CXX "LINKER:-z,relro,-z,now" numecho_has_relro_now)
+  # A linker that does not know an option may only warn (WebAssembly's says
+  # "unknown -z value"): a warning fails the check too.
+  set(CMAKE_REQUIRED_LINK_OPTIONS "LINKER:-z,relro,-z,now")
+  check_cxx_source_compiles("int main() { return 0; }" numecho_has_relro_now FAIL_REGEX "warning")
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
   if(numecho_has_relro_now)
     add_link_options("$<${numecho_release}:LINKER:-z,relro,-z,now>")
   endif()

@@ -13,7 +13,7 @@ if(NUMECHO_STATIC_RUNTIME AND NOT NUMECHO_SANITIZE AND NOT NUMECHO_FUZZ)
   check_cxx_source_compiles([[
     #include <string>
     int main(int argc, char**) { return static_cast<int>(std::to_string(argc).size()); }
-  ]] numecho_has_static_runtime)
+  ]] numecho_has_static_runtime FAIL_REGEX "argument unused")
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
 endif()
 

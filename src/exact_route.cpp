@@ -1,5 +1,6 @@
 #include "exact_route.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,19 @@
 
 #include "contract.h"
 
+// The standard library's floating-point from_chars reads the text where it
+// has one and can be trusted. On 32-bit x86 it cannot: the runtime there is
+// built for x87 arithmetic, and its path for short numbers multiplies in
+// 80-bit precision and then rounds again to double, which gives the wrong
+// double for some exact midpoints (4.845975e24, say), whatever flags this file
+// is compiled with. The same goes for any target whose arithmetic on doubles
+// is wider than double. The C library's strtod reads them exactly.
+#if defined(__cpp_lib_to_chars) && FLT_EVAL_METHOD == 0 && !defined(__i386__) && !defined(_M_IX86)
+#define NUMECHO_READ_WITH_FROM_CHARS 1
+#else
+#define NUMECHO_READ_WITH_FROM_CHARS 0
+#endif
+
 namespace numecho {
 namespace {
 
@@ -16,7 +30,7 @@ namespace {
 // "-d.ddd...e<exponent>" with its magnitude between 10^-400 and 10^400, and
 // is followed by a NUL. Nothing when it is beyond the largest finite double.
 std::optional<double> nearest_double(const char* text, const char* end, const decimal& number) {
-#if defined(__cpp_lib_to_chars)
+#if NUMECHO_READ_WITH_FROM_CHARS
     double result = 0;
     const auto error = std::from_chars(text, end, result).ec;
     if (error == std::errc::result_out_of_range) {
@@ -27,10 +41,10 @@ std::optional<double> nearest_double(const char* text, const char* end, const de
     }
     return result;
 #else
-    // A standard library without floating-point from_chars: strtod reads the
-    // same text, in the classic notation since numecho never changes the C
-    // locale. Libraries differ in when they report ERANGE, so the result alone
-    // decides: only an overflow gives an infinity.
+    // strtod reads the same text (where there is no floating-point
+    // from_chars, too), in the classic notation since numecho never changes
+    // the C locale. Libraries differ in when they report ERANGE, so the
+    // result alone decides: only an overflow gives an infinity.
     (void)end;
     (void)number;
     const double result = std::strtod(text, nullptr);

@@ -106,16 +106,17 @@ std::optional<six_digits> round_to_six_digits(const decimal& number) {
         const std::uint64_t odd = (digits >> 40) & 1;  // the sixth digit
         if (e >= staying_digits) {
             up = odd;
-        } else {
-#if FLT_EVAL_METHOD == 0
+        } else if constexpr (FLT_EVAL_METHOD == 0) {
             static_assert(std::numeric_limits<double>::is_iec559);
             std::uint64_t m = 0;
             for (int k = 0; k <= staying_digits; ++k) m = m * 10 + static_cast<std::uint64_t>(number.digits[k] - '0');
             const int side = side_of_nearest_double(m, staying_digits - e);
             up = static_cast<std::uint64_t>(side > 0 || (side == 0 && odd != 0));
-#else
-            return std::nullopt;  // doubles computed with more precision would round twice
-#endif
+        } else {
+            // Doubles computed with more precision (x87) would round twice:
+            // the exact route decides. The branch above is compiled all the
+            // same, so that every build checks it.
+            return std::nullopt;
         }
     }
     six_digits out{digits + (up << 40), static_cast<int>(number.exponent)};

@@ -10,6 +10,11 @@
 #include "contract.h"
 #include "platform.h"
 
+// A data file of 2 GiB or more must open like any other: on 32-bit systems
+// that needs the 64-bit file offsets that the build asks for
+// (_FILE_OFFSET_BITS=64), without which open and fstat fail with EOVERFLOW.
+static_assert(sizeof(off_t) >= 8, "numecho needs 64-bit file offsets: build with -D_FILE_OFFSET_BITS=64");
+
 namespace numecho::platform {
 
 // NOLINTNEXTLINE(readability-non-const-parameter): the Windows seam writes there

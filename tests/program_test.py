@@ -8,9 +8,11 @@ usage: program_test.py NUMECHO FAULT_SHIM [unittest arguments]
 FAULT_SHIM may be "none": the cases that need it are then skipped.
 NUMECHO_WRAPPER, when set, is a command line that the runs of the Echo cases
 go through (valgrind, say). NUMECHO_RUNNER is one that every run goes through:
-an emulator such as qemu-s390x-static, or wine64 for a Windows build. With
-NUMECHO_TARGET=windows, lines are expected to end in CR LF and the cases that
-need POSIX files, pipes or signals are skipped."""
+an emulator such as qemu-s390x-static, wine64 for a Windows build, or node
+with a WASI runner. With NUMECHO_TARGET=windows, lines are expected to end in
+CR LF and the cases that need POSIX files, pipes or signals are skipped; with
+NUMECHO_TARGET=wasi, the few cases that node's WASI cannot meet are skipped,
+each with its reason."""
 
 import fcntl
 import os
@@ -29,6 +31,11 @@ WRAPPER = os.environ.get("NUMECHO_WRAPPER", "").split()
 RUNNER = os.environ.get("NUMECHO_RUNNER", "").split()
 WINDOWS = os.environ.get("NUMECHO_TARGET") == "windows"
 NEEDS_POSIX = unittest.skipIf(WINDOWS, "needs POSIX devices, pipes or signals, which the Windows build does not meet")
+WASI = os.environ.get("NUMECHO_TARGET") == "wasi"
+
+
+def not_under_wasi(reason):
+    return unittest.skipIf(WASI, reason)
 
 
 def lines(text):
@@ -97,6 +104,20 @@ class Echo(Folder):
         result = run(self.folder, ["other.txt", "-x"], wrapper=WRAPPER)
         self.assertEqual((result.stdout, result.returncode), (lines(b"1.5\n2\n"), 0))
 
+    def test_file_larger_than_32_bit_offsets(self):
+        # 3 GiB, nearly all of it a hole: 1, 2 and 3, then NUL bytes, where
+        # the echo ends. A build with 32-bit file offsets cannot open it.
+        try:
+            with open(self.data, "wb") as f:
+                f.write(b"1 2 3 ")
+                f.truncate(3 << 30)
+        except OSError as error:
+            self.skipTest(f"the temporary folder cannot hold a 3 GiB file: {error}")
+        if os.stat(self.data).st_blocks * 512 > 64 << 20:
+            self.skipTest("the temporary folder cannot hold a sparse file")
+        result = run(self.folder, wrapper=WRAPPER)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (lines(b"1\n2\n3\n"), b"", 0))
+
     def test_many_numbers_agree_with_python(self):
         # Python's float() and "%.6g" both round correctly; adding 0.0 turns -0 into 0.
         rng = random.Random(7)
@@ -129,6 +150,7 @@ class Failures(Folder):
         self.assertEqual((result.stdout, result.stderr, result.returncode), (b"", NOT_FOUND, 255))
 
     @NEEDS_POSIX
+    @not_under_wasi("WASI opens files only inside the preopened folder, and /proc/self/mem is outside it")
     def test_read_error(self):
         # Reading /proc/self/mem at offset 0 fails with EIO.
         os.symlink("/proc/self/mem", self.data)
@@ -150,6 +172,7 @@ class Failures(Folder):
         self.assertEqual((result.stderr, result.returncode), (b"", 0))
 
     @NEEDS_POSIX
+    @not_under_wasi("node puts /dev/null in place of a closed standard output before the program starts")
     def test_closed_output(self):
         self.write_data(b"1 2 3")
         result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh", *RUNNER, PROGRAM], cwd=self.folder,
@@ -176,6 +199,7 @@ class Failures(Folder):
         self.assertEqual((result.stderr, result.returncode), (WRITE_ERROR, 1))
 
     @NEEDS_POSIX
+    @not_under_wasi("node ignores SIGPIPE, so the program meets EPIPE, as in the case with SIGPIPE ignored")
     def test_reader_gone_with_sigpipe_default(self):
         result = self._reader_gone(signal.SIG_DFL)
         self.assertEqual((result.stderr, result.returncode), (b"", -signal.SIGPIPE))

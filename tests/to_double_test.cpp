@@ -1,15 +1,19 @@
-// Conversion of scanned numbers to doubles, checked against the C library's
-// conversion of the full text on random, long and near-midpoint inputs.
+// Conversion of scanned numbers to doubles: checked against the C library's
+// conversion of the full text on random and long inputs, and, with no
+// library's conversion at all, by exact integer arithmetic on midpoints
+// between doubles and on short numbers, where a conversion that rounds twice
+// (x87) or a long double no wider than double shows.
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "number_scanner.h"
 #include "pieces_source.h"
@@ -61,31 +65,164 @@ TEST(ToDouble, RandomTextsAgreeWithStrtod) {
     }
 }
 
-// The exact decimal value of the midpoint between a double and the next one
-// up, and texts just above and just below it, far past the kept digits.
+// A natural number in base 10^9, lowest limb first: enough arithmetic to
+// write a double's exact decimal value and to compare a decimal number with
+// one exactly.
+class natural {
+public:
+    explicit natural(std::uint64_t n) {
+        do limbs_.push_back(static_cast<std::uint32_t>(n % base)), n /= base;
+        while (n != 0);
+    }
+    // Multiplies by f^n, taking f^k at a time with f^k below 2^32.
+    natural& times_power(std::uint32_t f, int n) {
+        std::uint32_t step = 1;
+        for (; n > 0; --n) {
+            step *= f;
+            if (n == 1 || std::uint64_t{step} * f > UINT32_MAX) times(step), step = 1;
+        }
+        return *this;
+    }
+    std::string decimal() const {
+        std::string text = std::to_string(limbs_.back());
+        for (std::size_t k = limbs_.size() - 1; k-- > 0;) {
+            const std::string limb = std::to_string(limbs_[k]);
+            text += std::string(9 - limb.size(), '0') + limb;
+        }
+        return text;
+    }
+    friend int compare(const natural& a, const natural& b) {
+        if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+        for (std::size_t k = a.limbs_.size(); k-- > 0;) {
+            if (a.limbs_[k] != b.limbs_[k]) return a.limbs_[k] < b.limbs_[k] ? -1 : 1;
+        }
+        return 0;
+    }
+
+private:
+    static constexpr std::uint32_t base = 1000000000;
+    void times(std::uint32_t f) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint64_t x = std::uint64_t{limb} * f + carry;
+            limb = static_cast<std::uint32_t>(x % base);
+            carry = x / base;
+        }
+        while (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry % base)), carry /= base;
+    }
+    std::vector<std::uint32_t> limbs_;
+};
+
+// a * 10^i against b * 2^j: -1, 0 or 1.
+int compare_scaled(natural a, int i, natural b, int j) {
+    if (i >= 0) a.times_power(5, i);
+    else b.times_power(5, -i);
+    if (i >= j) a.times_power(2, i - j);
+    else b.times_power(2, j - i);
+    return compare(a, b);
+}
+
+// A positive finite double as significand * 2^exponent.
+struct binary {
+    std::uint64_t significand;
+    int exponent;
+};
+
+binary parts(double d) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    if (biased == 0) return {fraction, -1074};
+    return {fraction | std::uint64_t{1} << 52, biased - 1075};
+}
+
+// Whether v is the double nearest n * 10^i, ties to even, by exact arithmetic.
+bool is_nearest(std::uint64_t n, int i, double v) {
+    if (!(v > 0) || !std::isfinite(v)) return false;
+    const auto [s, q] = parts(v);
+    const bool even = s % 2 == 0;
+    // The midpoints with the doubles either side; the one below is nearer
+    // where v is a power of two above the subnormals.
+    const int above = compare_scaled(natural(n), i, natural(2 * s + 1), q - 1);
+    const int below = s == std::uint64_t{1} << 52 && q > -1074
+                          ? compare_scaled(natural(n), i, natural(4 * s - 1), q - 2)
+                          : compare_scaled(natural(n), i, natural(2 * s - 1), q - 1);
+    return (above < 0 || (above == 0 && even)) && (below > 0 || (below == 0 && even));
+}
+
+// The exact decimal value of s * 2^q, as "d.ddd...e<exponent>" with no
+// trailing zeros.
+std::string exact_text(std::uint64_t s, int q) {
+    natural n(s);
+    int exponent = 0;
+    if (q >= 0) {
+        n.times_power(2, q);
+    } else {
+        n.times_power(5, -q);
+        exponent = q;
+    }
+    std::string digits = n.decimal();
+    exponent += static_cast<int>(digits.size()) - 1;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+}
+
+double converted(const std::string& text) {
+    const std::optional<double> value = convert(text);
+    EXPECT_TRUE(value.has_value()) << text;
+    return value.value_or(0.0);
+}
+
+// The exact midpoint between a double and the next one up, which goes to the
+// one with the even significand, and texts just above and just below it, far
+// past the kept digits, which go to the nearer one.
 TEST(ToDouble, MidpointsRoundAsTheirWholeText) {
     std::mt19937_64 rng(2);
-    char buf[1200];
     for (int round = 0; round < 3000; ++round) {
         double d = 0;
         do {
             d = std::bit_cast<double>(rng() >> 1);
         } while (!std::isfinite(d) || d == 0 || std::isinf(std::nextafter(d, INFINITY)));
-        if (round % 3 == 0) d = std::bit_cast<double>(rng() % (UINT64_C(1) << 52));  // subnormal
-        const long double mid = (static_cast<long double>(d) + std::nextafter(d, INFINITY)) / 2;
-        std::snprintf(buf, sizeof buf, "%.1100Le", mid);
-        std::string exact(buf);
+        if (round % 3 == 0) d = std::bit_cast<double>(rng() % (UINT64_C(1) << 52) + 1);  // subnormal
+        const double up = std::nextafter(d, INFINITY);
+        const auto [s, q] = parts(d);
+        const std::string exact = exact_text(2 * s + 1, q - 1);
         const std::size_t e = exact.find('e');
-        std::string mantissa = exact.substr(0, e);
-        const std::string exponent = exact.substr(e);
-        while (mantissa.back() == '0') mantissa.pop_back();
+        const std::string mantissa = exact.substr(0, e), exponent = exact.substr(e);
 
-        expect_same_as_strtod(mantissa + exponent);
-        expect_same_as_strtod(mantissa + std::string(900, '0') + "1" + exponent);
-        // Lower the last non-zero digit by one and follow it with nines.
+        EXPECT_EQ(converted(exact), s % 2 == 0 ? d : up) << exact;
+        EXPECT_EQ(converted(mantissa + std::string(900, '0') + "1" + exponent), up) << exact;
+        // Lower the last digit by one and follow it with nines.
         std::string below = mantissa;
         --below[below.find_last_not_of('.')];
-        expect_same_as_strtod(below + std::string(900, '9') + exponent);
+        EXPECT_EQ(converted(below + std::string(900, '9') + exponent), d) << exact;
+    }
+}
+
+// Numbers of up to twenty digits, with exponents that keep them short
+// enough for a library to multiply them out in floating point: exact
+// six-digit midpoints (the seventh digit a 5), which the fast route leaves
+// here, and random ones.
+TEST(ToDouble, ShortNumbersGiveTheNearestDouble) {
+    struct short_number {
+        std::uint64_t n;
+        int i;
+    };
+    // Midpoints that an x87 library rounds twice to the wrong double.
+    std::vector<short_number> numbers = {{4845975, 18}, {1031115, 22}, {1063265, 31}};
+    std::mt19937_64 rng(3);
+    for (int round = 0; round < 20000; ++round) {
+        const int i = static_cast<int>(rng() % 80) - 40;
+        if (round % 2 == 0) {
+            numbers.push_back({(1000000 + rng() % 900000) * 10 + 5, i});
+        } else {
+            numbers.push_back({rng() >> (rng() % 64), i});
+        }
+    }
+    for (const auto& [n, i] : numbers) {
+        if (n == 0) continue;
+        const std::string text = std::to_string(n) + "e" + std::to_string(i);
+        EXPECT_TRUE(is_nearest(n, i, converted(text))) << text;
     }
 }
 
