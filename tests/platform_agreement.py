@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""Checks that a build of numecho for another platform echoes a large corpus
-of decimal texts written elsewhere byte for byte as the native build does.
+"""Checks that a build of numecho, for this platform or another, echoes a
+large corpus of decimal texts written elsewhere byte for byte as Python's own
+float() and "%.6g" do.
 
-usage: platform_agreement.py NATIVE OTHER [--runner CMD] [--crlf] [--source DIR]...
+usage: platform_agreement.py PROGRAM [--runner CMD] [--crlf] [--source DIR]...
 
 The corpus is every number found in the text files under the source folders
 (by default Python's own test suite, /usr/lib/python3*/test, from Debian's
 libpython3.*-testsuite package), in file order, one per line, less those
-beyond the range of doubles, which would end the echo. OTHER is run through
-RUNNER (an emulator, or wine64); with --crlf its lines must end in CR LF. Both
-outputs are also checked against Python's own "%.6g"."""
+beyond the range of doubles, which would end the echo. PROGRAM is run through
+RUNNER (an emulator, or wine64); with --crlf its lines must end in CR LF."""
 
 import argparse
 import glob
@@ -48,8 +48,7 @@ def echo(command, folder):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("native")
-    parser.add_argument("other")
+    parser.add_argument("program")
     parser.add_argument("--runner", default="")
     parser.add_argument("--crlf", action="store_true")
     parser.add_argument("--source", action="append")
@@ -62,20 +61,21 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "numbers.txt"), "wb") as f:
             f.write(b"\n".join(texts) + b"\n")
-        native = echo([os.path.abspath(args.native)], folder)
-        other = echo([*shlex.split(args.runner), os.path.abspath(args.other)], folder)
+        got = echo([*shlex.split(args.runner), os.path.abspath(args.program)], folder)
 
-    expected = b"".join(b"%.6g\n" % (float(t) + 0.0) for t in texts)
-    if native != expected:
-        sys.exit("the native build differs from Python's %.6g")
+    expected = [b"%.6g" % (float(t) + 0.0) for t in texts] + [b""]
     if args.crlf:
-        if other.count(b"\r\n") != len(texts):
-            sys.exit("the other build's lines do not all end in CR LF")
-        other = other.replace(b"\r\n", b"\n")
-    if other != native:
-        first = next(k for k, (a, b) in enumerate(zip(other.split(b"\n"), native.split(b"\n"))) if a != b)
-        sys.exit(f"the builds differ, first on number {first + 1}: {texts[first]!r}")
-    print(f"{len(texts)} numbers from {files} files: {args.other} echoes them byte for byte as {args.native}")
+        if got.count(b"\r\n") != len(texts):
+            sys.exit(f"{args.program}: its lines do not all end in CR LF")
+        got = got.replace(b"\r\n", b"\n")
+    lines = got.split(b"\n")
+    if lines != expected:
+        first = next((k for k, (a, b) in enumerate(zip(lines, expected)) if a != b), min(len(lines), len(expected)))
+        text = texts[first] if first < len(texts) else b"(none: the line after the last)"
+        gave = lines[first] if first < len(lines) else b"(no line)"
+        sys.exit(f"{args.program} differs from Python's %.6g, first on number {first + 1}, {text!r}: "
+                 f"{gave!r} where {expected[first] if first < len(expected) else b'(no line)'!r} was due")
+    print(f"{len(texts)} numbers from {files} files: {args.program} echoes them byte for byte as Python's %.6g")
 
 
 if __name__ == "__main__":
