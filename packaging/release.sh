@@ -68,6 +68,15 @@ src=$work/numecho-$version
 # writes, so that it cannot reach the program.
 prefix_map="-ffile-prefix-map=$work=."
 
+# The same build for every platform, whoever runs it. Warnings are shown but
+# do not stop the release: CI's test builds, where they are errors, are
+# where they are mended.
+common=("${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DNUMECHO_TESTS=OFF -DNUMECHO_WERROR=OFF
+        -DCMAKE_CXX_FLAGS="$prefix_map")
+show_warnings() {
+  grep -A3 'warning:' "$1" >&2 || true
+}
+
 # Builds numecho for one platform wholly statically, and packs it with its
 # documents: PLATFORM, TOOLCHAIN (empty for this machine) and the archive's
 # suffix.
@@ -76,12 +85,12 @@ release_program() {
   local build=$work/build-$platform stage=$work/stage-$platform
   local name=numecho-$version-$platform
   echo "== $name$suffix"
-  local options=("${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DNUMECHO_TESTS=OFF -DNUMECHO_FULLY_STATIC=ON
-                 -DCMAKE_CXX_FLAGS="$prefix_map")
+  local options=("${common[@]}" -DNUMECHO_FULLY_STATIC=ON)
   [ -n "$toolchain" ] && options+=(--toolchain "$src/cmake/toolchains/$toolchain.cmake")
   cmake -S "$src" -B "$build" "${options[@]}" >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
   cmake --build "$build" --target numecho >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
   cmake --install "$build" --prefix "$stage" --strip >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+  show_warnings "$build.log"
   local program=numecho
   [[ $platform == *-windows ]] && program=numecho.exe
   mkdir "$work/$name"
@@ -97,13 +106,14 @@ release_program armhf-linux arm-linux-gnueabihf .tar.gz
 release_program x86_64-windows mingw-w64-x86_64 .zip
 
 echo "== Debian package"
-deb_options=("${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DNUMECHO_TESTS=OFF -DCMAKE_CXX_FLAGS="$prefix_map")
+deb_options=("${common[@]}")
 [ -n "${NUMECHO_MAINTAINER:-}" ] && deb_options+=(-DCPACK_DEBIAN_PACKAGE_MAINTAINER="$NUMECHO_MAINTAINER")
 {
   cmake -S "$src" -B "$work/build-deb" "${deb_options[@]}" &&
     cmake --build "$work/build-deb" --target numecho &&
     (cd "$work/build-deb" && cpack -G DEB)
 } >"$work/build-deb.log" 2>&1 || { cat "$work/build-deb.log"; exit 1; }
+show_warnings "$work/build-deb.log"
 cp "$work"/build-deb/numecho_*.deb "$out/"
 
 (cd "$out" && sha256sum -- numecho-* numecho_*.deb | sort -k 2 >SHA256SUMS)
