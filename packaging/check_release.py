@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Checks the artifacts that release.sh made in OUTDIR.
+
+usage: check_release.py OUTDIR [--wine CMD]
+
+- SHA256SUMS names exactly the artifacts of one version, and each sum holds.
+- Each program archive unpacks to the one folder numecho-VERSION-PLATFORM,
+  holding the program, numecho.1, README.md, LICENSE and CHANGELOG.md, and
+  nothing else; the documents are those of the source archive.
+- Each Linux program is an ELF file for its processor that names no dynamic
+  loader and no shared library, and is stripped; the Windows program imports
+  from the system's own DLLs alone.
+- Each program, run from the unpacked archive (natively where this machine
+  runs it, else under qemu-user; under Wine for Windows), echoes the source
+  archive's examples/numbers.txt as Python's float() and "%.6g" do, with
+  CR LF lines on Windows, and then the whole corpus of
+  tests/platform_agreement.py. So does the program in the Debian package."""
+
+import argparse
+import hashlib
+import os
+import platform
+import re
+import shlex
+import subprocess
+import sys
+import tarfile
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+AGREEMENT = os.path.join(HERE, "..", "tests", "platform_agreement.py")
+DOCUMENTS = ["numecho.1", "README.md", "LICENSE", "CHANGELOG.md"]
+# The ELF machine that readelf names for each platform, and how to run it
+# where this machine cannot.
+LINUX = {
+    "x86_64-linux": ("Advanced Micro Devices X86-64", ("x86_64",), "qemu-x86_64-static"),
+    "i686-linux": ("Intel 80386", ("x86_64", "i686"), "qemu-i386-static"),
+    "aarch64-linux": ("AArch64", ("aarch64",), "qemu-aarch64-static"),
+    "armhf-linux": ("ARM", ("armv7l",), "qemu-arm-static"),
+}
+WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}
+
+
+def fail(message):
+    sys.exit(f"check_release: {message}")
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, check=True, text=True, **kwargs).stdout
+
+
+def check_sums(out):
+    """The artifacts as SHA256SUMS names them, each sum checked; returns
+    the version and the names."""
+    names = {}
+    with open(os.path.join(out, "SHA256SUMS")) as f:
+        for line in f:
+            digest, name = line.rstrip("\n").split("  ", 1)
+            with open(os.path.join(out, name), "rb") as artifact:
+                if hashlib.sha256(artifact.read()).hexdigest() != digest:
+                    fail(f"{name}: its SHA-256 sum is not the one in SHA256SUMS")
+            names[name] = digest
+    sources = [n for n in names if re.fullmatch(r"numecho-[0-9.]+\.tar\.gz", n)]
+    if len(sources) != 1:
+        fail(f"SHA256SUMS names {len(sources)} source archives")
+    version = sources[0][len("numecho-"):-len(".tar.gz")]
+    due = {f"numecho-{version}.tar.gz", f"numecho_{version}_amd64.deb", f"numecho-{version}-x86_64-windows.zip"}
+    due |= {f"numecho-{version}-{p}.tar.gz" for p in LINUX}
+    if set(names) != due:
+        fail(f"SHA256SUMS names {sorted(names)}, not {sorted(due)}")
+    on_disk = set(os.listdir(out)) - {"SHA256SUMS"}
+    if on_disk != due:
+        fail(f"{out} holds {sorted(on_disk - due)} beside the artifacts")
+    return version
+
+
+def unpack(archive, into):
+    """Unpacks a .tar.gz or .zip, refusing links and names that leave the
+    folder; returns the names of its top-level entries."""
+    if archive.endswith(".zip"):
+        with zipfile.ZipFile(archive) as z:
+            members = z.namelist()
+            for name in members:
+                if name.startswith("/") or ".." in name.split("/"):
+                    fail(f"{archive}: {name} leaves the folder")
+            z.extractall(into)
+            for info in z.infolist():
+                mode = info.external_attr >> 16
+                if mode & 0o777:
+                    os.chmod(os.path.join(into, info.filename), mode & 0o777)
+    else:
+        with tarfile.open(archive) as t:
+            members = t.getnames()
+            for m in t.getmembers():
+                if not (m.isfile() or m.isdir()) or m.name.startswith("/") or ".." in m.name.split("/"):
+                    fail(f"{archive}: {m.name} is a link or leaves the folder")
+            t.extractall(into)
+    return sorted({name.split("/")[0] for name in members})
+
+
+def expected_lines(numbers_txt, line_end):
+    with open(numbers_txt, "rb") as f:
+        texts = f.read().split()
+    return b"".join(b"%.6g" % (float(t) + 0.0) + line_end for t in texts)
+
+
+def check_echo(runner, program, numbers_txt, line_end):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(numbers_txt, "rb") as src, open(os.path.join(folder, "numbers.txt"), "wb") as dst:
+            dst.write(src.read())
+        result = subprocess.run([*runner, program], cwd=folder, stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=300)
+    if result.returncode != 0 or result.stderr:
+        fail(f"{program}: status {result.returncode}, {result.stderr!r} on examples/numbers.txt")
+    if result.stdout != expected_lines(numbers_txt, line_end):
+        fail(f"{program}: {result.stdout!r} on examples/numbers.txt, not Python's %.6g")
+
+
+def check_corpus(runner, program, crlf):
+    command = [sys.executable, AGREEMENT, program]
+    if runner:
+        command += ["--runner", shlex.join(runner)]
+    if crlf:
+        command.append("--crlf")
+    subprocess.run(command, check=True)
+
+
+def check_linux_program(name, program, machine):
+    header = run(["readelf", "-hlSdW", program])
+    if not re.search(rf"Machine:\s+{re.escape(machine)}\n", header):
+        fail(f"{name}: not an ELF program for {machine}")
+    if "Requesting program interpreter" in header or "(NEEDED)" in header:
+        fail(f"{name}: needs a dynamic loader or a shared library")
+    if ".symtab" in header:
+        fail(f"{name}: not stripped")
+
+
+def check_windows_program(name, program):
+    dlls = {d.lower() for d in re.findall(r"DLL Name: (\S+)", run(["x86_64-w64-mingw32-objdump", "-p", program]))}
+    if not dlls or not dlls <= WINDOWS_DLLS:
+        fail(f"{name}: imports from {sorted(dlls - WINDOWS_DLLS)}, which Windows does not have itself")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("out")
+    parser.add_argument("--wine", default="/usr/lib/wine/wine64")
+    args = parser.parse_args()
+    out = os.path.abspath(args.out)
+    version = check_sums(out)
+    host = platform.machine()
+
+    with tempfile.TemporaryDirectory() as work:
+        if unpack(os.path.join(out, f"numecho-{version}.tar.gz"), work) != [f"numecho-{version}"]:
+            fail("the source archive does not unpack to one folder")
+        source = os.path.join(work, f"numecho-{version}")
+        numbers_txt = os.path.join(source, "examples", "numbers.txt")
+
+        programs = [(p, "numecho", ".tar.gz") for p in LINUX] + [("x86_64-windows", "numecho.exe", ".zip")]
+        for plat, program_name, suffix in programs:
+            name = f"numecho-{version}-{plat}{suffix}"
+            into = os.path.join(work, plat)
+            top = f"numecho-{version}-{plat}"
+            if unpack(os.path.join(out, name), into) != [top]:
+                fail(f"{name}: does not unpack to the one folder {top}")
+            folder = os.path.join(into, top)
+            if sorted(os.listdir(folder)) != sorted(DOCUMENTS + [program_name]):
+                fail(f"{name}: holds {sorted(os.listdir(folder))}")
+            for document in DOCUMENTS:
+                want = os.path.join(source, "doc" if document == "numecho.1" else "", document)
+                with open(os.path.join(folder, document), "rb") as a, open(want, "rb") as b:
+                    if a.read() != b.read():
+                        fail(f"{name}: its {document} is not the source's")
+            program = os.path.join(folder, program_name)
+            if not os.access(program, os.X_OK):
+                fail(f"{name}: {program_name} may not be run")
+            if plat in LINUX:
+                machine, native_hosts, qemu = LINUX[plat]
+                check_linux_program(name, program, machine)
+                runner = [] if host in native_hosts else [qemu]
+                crlf = False
+            else:
+                check_windows_program(name, program)
+                runner = shlex.split(args.wine)
+                crlf = True
+            check_echo(runner, program, numbers_txt, b"\r\n" if crlf else b"\n")
+            check_corpus(runner, program, crlf)
+            print(f"{name}: {' '.join(runner) or 'native'}: the example and the corpus as Python's %.6g")
+
+        deb = os.path.join(out, f"numecho_{version}_amd64.deb")
+        root = os.path.join(work, "deb")
+        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        installed = os.path.join(root, "usr", "bin", "numecho")
+        check_echo([], installed, numbers_txt, b"\n")
+        check_corpus([], installed, False)
+        print(f"{os.path.basename(deb)}: usr/bin/numecho: the example and the corpus as Python's %.6g")
+    print(f"check_release: all {len(programs) + 2} artifacts of numecho {version} in {out} pass")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Builds every release artifact into OUTDIR from the checkout's last commit:
+#
+#   numecho-VERSION-x86_64-linux.tar.gz   a wholly static, stripped program
+#   numecho-VERSION-aarch64-linux.tar.gz  for each Linux platform, which needs
+#   numecho-VERSION-i686-linux.tar.gz     no dynamic loader and no shared
+#   numecho-VERSION-armhf-linux.tar.gz    library
+#   numecho-VERSION-x86_64-windows.zip    numecho.exe, static
+#   numecho-VERSION.tar.gz                the source
+#   numecho_VERSION_amd64.deb             the Debian package
+#   SHA256SUMS                            the SHA-256 sum of each of them
+#
+# Each program archive unpacks to one folder, numecho-VERSION-PLATFORM, with
+# the program, its manual page numecho.1, README.md, LICENSE and CHANGELOG.md.
+#
+# The artifacts are the same to the byte wherever the checkout is and
+# whatever the umask: everything is built from the source archive, unpacked
+# in a folder of its own whose name the compiler is told to leave out, and
+# every time stamp is SOURCE_DATE_EPOCH, which defaults to the time of the
+# last commit. NUMECHO_MAINTAINER names the Debian package's maintainer
+# ("Name <address>"); without it the package carries a placeholder.
+#
+# Needs git, cmake, gzip, python3, dpkg-dev and the cross compilers:
+# g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf
+# g++-mingw-w64-x86-64-posix. packaging/check_release.py OUTDIR checks
+# the result.
+#
+# usage: packaging/release.sh OUTDIR
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: packaging/release.sh OUTDIR" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(git -C "$here" rev-parse --show-toplevel)
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+if [ -n "$(ls -A "$out")" ]; then
+  echo "$out is not empty" >&2
+  exit 1
+fi
+
+: "${SOURCE_DATE_EPOCH:=$(git -C "$root" log -1 --format=%ct)}"
+export SOURCE_DATE_EPOCH
+# Messages and sorting do not depend on the caller's language, nor times on
+# the caller's zone. The package tools give folders and files the modes
+# that the umask leaves (cpack made a package's /usr/bin 0700 under umask
+# 077): everything is made under 022.
+export LC_ALL=C TZ=UTC
+umask 022
+version=$(sed -n 's/^project(numecho VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || { echo "no version in $root/CMakeLists.txt" >&2; exit 1; }
+if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
+  echo "note: changes not committed are not in the release; it is built from $(git -C "$root" rev-parse --short HEAD)" >&2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+
+echo "== source archive numecho-$version.tar.gz (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+git -C "$root" archive --format=tar --prefix="numecho-$version/" HEAD | gzip -9n >"$out/numecho-$version.tar.gz"
+tar -xzf "$out/numecho-$version.tar.gz" -C "$work"
+src=$work/numecho-$version
+# The folder the release is built in is left out of what the compiler
+# writes, so that it cannot reach the program.
+prefix_map="-ffile-prefix-map=$work=."
+
+# The same build for every platform, whoever runs it. Warnings are shown but
+# do not stop the release: CI's test builds, where they are errors, are
+# where they are mended.
+common=("${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DNUMECHO_TESTS=OFF -DNUMECHO_WERROR=OFF
+        -DCMAKE_CXX_FLAGS="$prefix_map")
+show_warnings() {
+  grep -A3 'warning:' "$1" >&2 || true
+}
+
+# Builds numecho for one platform wholly statically, and packs it with its
+# documents: PLATFORM, TOOLCHAIN (empty for this machine) and the archive's
+# suffix.
+release_program() {
+  local platform=$1 toolchain=$2 suffix=$3
+  local build=$work/build-$platform stage=$work/stage-$platform
+  local name=numecho-$version-$platform
+  echo "== $name$suffix"
+  local options=("${common[@]}" -DNUMECHO_FULLY_STATIC=ON)
+  [ -n "$toolchain" ] && options+=(--toolchain "$src/cmake/toolchains/$toolchain.cmake")
+  cmake -S "$src" -B "$build" "${options[@]}" >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+  cmake --build "$build" --target numecho >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+  cmake --install "$build" --prefix "$stage" --strip >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+  show_warnings "$build.log"
+  local program=numecho
+  [[ $platform == *-windows ]] && program=numecho.exe
+  mkdir "$work/$name"
+  cp "$stage/bin/$program" "$work/$name/$program"
+  cp "$src/doc/numecho.1" "$src/README.md" "$src/LICENSE" "$src/CHANGELOG.md" "$work/$name/"
+  python3 "$here/archive.py" "$out/$name$suffix" "$work/$name"
+}
+
+release_program x86_64-linux "" .tar.gz
+release_program aarch64-linux aarch64-linux-gnu .tar.gz
+release_program i686-linux i686-linux-gnu .tar.gz
+release_program armhf-linux arm-linux-gnueabihf .tar.gz
+release_program x86_64-windows mingw-w64-x86_64 .zip
+
+echo "== Debian package"
+deb_options=("${common[@]}")
+[ -n "${NUMECHO_MAINTAINER:-}" ] && deb_options+=(-DCPACK_DEBIAN_PACKAGE_MAINTAINER="$NUMECHO_MAINTAINER")
+{
+  cmake -S "$src" -B "$work/build-deb" "${deb_options[@]}" &&
+    cmake --build "$work/build-deb" --target numecho &&
+    (cd "$work/build-deb" && cpack -G DEB)
+} >"$work/build-deb.log" 2>&1 || { cat "$work/build-deb.log"; exit 1; }
+show_warnings "$work/build-deb.log"
+cp "$work"/build-deb/numecho_*.deb "$out/"
+
+(cd "$out" && sha256sum -- numecho-* numecho_*.deb | sort -k 2 >SHA256SUMS)
+cat "$out/SHA256SUMS"
