@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "corpus.h"
-#include "fast_route.h"
 #include "echo_line.h"
+#include "fast_route.h"
 #include "number_scanner.h"
 
 namespace {

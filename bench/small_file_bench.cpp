@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         yardstick.push_back(timed_run(argv[2]));
     }
     const double a = median(numecho), b = median(yardstick);
-    std::printf("small file, %d runs each: numecho median %.3f ms, C stdio median %.3f ms, ratio %.3f\n", runs,
-                a * 1e3, b * 1e3, a / b);
+    std::printf("small file, %d runs each: numecho median %.3f ms, C stdio median %.3f ms, ratio %.3f\n", runs, a * 1e3,
+                b * 1e3, a / b);
     return 0;
 }

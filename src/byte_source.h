@@ -22,7 +22,9 @@ public:
 class file_source final : public byte_source {
 public:
     explicit file_source(platform::file f) : file_(f) {}
-    std::optional<std::size_t> read(char* buf, std::size_t size) override { return platform::read_some(file_, buf, size); }
+    std::optional<std::size_t> read(char* buf, std::size_t size) override {
+        return platform::read_some(file_, buf, size);
+    }
 
 private:
     platform::file file_;

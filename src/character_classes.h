@@ -45,7 +45,9 @@ inline classes_of<std::uint8_t> classify_by_words(const char* p) {
     constexpr std::uint64_t highs = 0x8080808080808080;
     // The high bits of the eight bytes of m, as eight bits: each lands in its
     // own place in the top byte, with no carries.
-    auto gather = [](std::uint64_t m) { return static_cast<std::uint8_t>(((m & highs) >> 7) * 0x0102040810204080 >> 56); };
+    auto gather = [](std::uint64_t m) {
+        return static_cast<std::uint8_t>(((m & highs) >> 7) * 0x0102040810204080 >> 56);
+    };
     const std::uint64_t v = load8(p);
     // With the high bit cleared, adding 0x80 - c to a byte sets its high bit
     // exactly when the byte is at least c, and never carries into the next.
@@ -55,8 +57,11 @@ inline classes_of<std::uint8_t> classify_by_words(const char* p) {
     auto at_least = [low](unsigned ch) { return low + (0x80 - ch) * ones; };
     auto equal = [ascii](std::uint64_t bits, unsigned ch) { return ~((bits ^ ch * ones) + 0x7F * ones) & ascii; };
     auto from_to = [&](unsigned first, unsigned last) { return at_least(first) & ~at_least(last + 1) & ascii; };
-    return {gather(from_to('0', '9')), gather(from_to('1', '9')), gather(equal(low, '.')),
-            gather(equal(low | 0x20 * ones, 'e')), gather(equal(low, '+') | equal(low, '-')),
+    return {gather(from_to('0', '9')),
+            gather(from_to('1', '9')),
+            gather(equal(low, '.')),
+            gather(equal(low | 0x20 * ones, 'e')),
+            gather(equal(low, '+') | equal(low, '-')),
             gather(from_to('\t', '\r') | equal(low, ' '))};
 }
 
@@ -78,8 +83,12 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
     const __m128i sign = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('+')), _mm_set1_epi8(~2));
     // The white space below the space is tab to carriage return.
     const std::uint16_t space = bits(_mm_or_si128(from_to('\t', '\r'), equal(v, ' ')));
-    return {digit, static_cast<std::uint16_t>(digit & ~bits(equal(v, '0'))), bits(equal(v, '.')),
-            bits(equal(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'e')), bits(equal(sign, 0)), space};
+    return {digit,
+            static_cast<std::uint16_t>(digit & ~bits(equal(v, '0'))),
+            bits(equal(v, '.')),
+            bits(equal(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'e')),
+            bits(equal(sign, 0)),
+            space};
 }
 #endif
 
@@ -100,9 +109,10 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
     // "E" or "e" and "9" a tab; the control characters, among them "+" and
     // "-" at 0xB and 0xD; and "." at 0xE. The table is given once for each
     // half of the register, which looks up its own half.
-    const __m256i by_low = _mm256_setr_epi8(
-        '\x82', '\xC0', '\xC0', '\xC0', '\xC0', '\xD0', '\xC0', '\xC0', '\xC0', '\xC1', 0x01, 0x09, 0x01, 0x09, 0x20, 0,
-        '\x82', '\xC0', '\xC0', '\xC0', '\xC0', '\xD0', '\xC0', '\xC0', '\xC0', '\xC1', 0x01, 0x09, 0x01, 0x09, 0x20, 0);
+    const __m256i by_low =
+        _mm256_setr_epi8('\x82', '\xC0', '\xC0', '\xC0', '\xC0', '\xD0', '\xC0', '\xC0', '\xC0', '\xC1', 0x01, 0x09,
+                         0x01, 0x09, 0x20, 0, '\x82', '\xC0', '\xC0', '\xC0', '\xC0', '\xD0', '\xC0', '\xC0', '\xC0',
+                         '\xC1', 0x01, 0x09, 0x01, 0x09, 0x20, 0);
     // By the high four bits: the control characters, the row of the space,
     // "." and the signs, the digits, and the two rows of "E" and "e". None
     // with the high bit set.
@@ -171,7 +181,8 @@ public:
         auto window = [byte, shift](const char* masks) {
             return static_cast<std::uint32_t>(load8(masks + byte) >> shift);
         };
-        return {window(digit_), window(nonzero_), window(point_), window(exponent_mark_), window(sign_), window(space_)};
+        return {window(digit_),         window(nonzero_), window(point_),
+                window(exponent_mark_), window(sign_),    window(space_)};
     }
 
 private:

@@ -32,9 +32,7 @@ struct decimal {
     char digits[max_digits + zero_fill];
 
     bool is_zero() const { return digit_count == 0; }
-    int kept_digits() const {
-        return digit_count < max_digits ? static_cast<int>(digit_count) : max_digits;
-    }
+    int kept_digits() const { return digit_count < max_digits ? static_cast<int>(digit_count) : max_digits; }
 };
 
 }  // namespace numecho

@@ -29,7 +29,8 @@ constexpr wide product(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32, b_low = b & 0xFFFFFFFF, b_high = b >> 32;
     const std::uint64_t low_low = a_low * b_low, low_high = a_low * b_high, high_low = a_high * b_low;
     const std::uint64_t middle = (low_low >> 32) + (low_high & 0xFFFFFFFF) + (high_low & 0xFFFFFFFF);
-    return {a_high * b_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), middle << 32 | (low_low & 0xFFFFFFFF)};
+    return {a_high * b_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
+            middle << 32 | (low_low & 0xFFFFFFFF)};
 }
 
 // a * 2^s, for s from 1 to 127 and a product below 2^128.
@@ -59,8 +60,8 @@ int side_of_nearest_double(std::uint64_t m, int j) {
     // v = significand * 2^q, a normal double, since m / 10^j is above 1e-17.
     const double v = static_cast<double>(m) / powers[static_cast<std::size_t>(j)];
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-    const std::uint64_t significand =
-        (bits & ((std::uint64_t{1} << fraction_bits) - 1)) | std::uint64_t{1} << fraction_bits;
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << fraction_bits) - 1)) | std::uint64_t{1}
+                                                                                               << fraction_bits;
     const int q = static_cast<int>(bits >> fraction_bits) - exponent_bias - fraction_bits;
     // v * 10^j against m, as significand * 5^j against m * 2^-(q + j): each
     // below 2^110, and the shift from about 30 to 85. Comparing the candidate
@@ -85,7 +86,7 @@ std::optional<six_digits> round_to_six_digits(const decimal& number) {
     // them straight.
     const std::uint64_t first = load8(number.digits);
     const std::uint64_t next = byte_swap(load8(number.digits + staying_digits));
-    constexpr std::uint64_t half = byte_swap(0x3030303030303035);  // "50000000"
+    constexpr std::uint64_t half = byte_swap(0x3030303030303035);        // "50000000"
     constexpr std::uint64_t below_half = byte_swap(0x3939393939393934);  // "49999999"
     const std::uint64_t digits = first & 0x0000FFFFFFFFFFFF;
     // Rounding up adds one to the sixth digit, chosen by arithmetic since a
@@ -128,7 +129,7 @@ std::optional<six_digits> round_to_six_digits(const decimal& number) {
         // adding one runs through the nines, which wrap to 0, as it would
         // through binary ones.
         const std::uint64_t lifted = byte_swap(digits << 16) + 0x0000C6C6C6C6C6C6 + 1;
-        if (lifted >> 48 != 0) {  // six nines: the carry makes a new leading digit
+        if (lifted >> 48 != 0) {          // six nines: the carry makes a new leading digit
             out.digits = 0x303030303031;  // "100000"
             ++out.exponent;
             return out;

@@ -51,7 +51,9 @@ constexpr auto notations = [] {
             among = e == -1 ? '.' : '0';
         } else {
             n.point = 1;
-            auto put = [&n](int c) { n.suffix |= std::uint64_t(static_cast<unsigned char>(c)) << 8 * n.suffix_length++; };
+            auto put = [&n](int c) {
+                n.suffix |= std::uint64_t(static_cast<unsigned char>(c)) << 8 * n.suffix_length++;
+            };
             const int m = e < 0 ? -e : e;
             put('e');
             put(e < 0 ? '-' : '+');

@@ -28,8 +28,8 @@ DWORD one_call(std::size_t size) { return size > 0x40000000 ? 0x40000000 : stati
 
 std::optional<file> open_data_file(const char* name) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened at all.
-    const HANDLE h = ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE h = ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     return reinterpret_cast<file>(h);
 }

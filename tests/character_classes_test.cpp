@@ -109,9 +109,11 @@ void check_map(Build build) {
 }
 
 TEST(CharacterClasses, MapGivesTheWindowFromEveryPlace) {
-    check_map([](test_map& map, const char* text, std::size_t n) { map.build_by<numecho::classify_by_words>(text, n); });
+    check_map(
+        [](test_map& map, const char* text, std::size_t n) { map.build_by<numecho::classify_by_words>(text, n); });
 #if defined(NUMECHO_HAVE_SSE2)
-    check_map([](test_map& map, const char* text, std::size_t n) { map.build_by<numecho::classify_by_vectors>(text, n); });
+    check_map(
+        [](test_map& map, const char* text, std::size_t n) { map.build_by<numecho::classify_by_vectors>(text, n); });
 #endif
 #if defined(NUMECHO_HAVE_AVX2)
     if (numecho::have_avx2()) {

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "echo_line.h"
 #include "fast_route.h"
 #include "fast_route_bounds.h"
-#include "echo_line.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
 
@@ -33,7 +33,8 @@ public:
         char fast[numecho::line_room];
         char exact[numecho::line_room];
         const std::size_t n = numecho::echo_line(number, fast).value_or(0);
-        ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact).value_or(0))) << text;
+        ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact).value_or(0)))
+            << text;
         fast_count += static_cast<long>(numecho::round_to_six_digits(number).has_value());
         ++count;
     }
@@ -119,11 +120,11 @@ TEST(EchoLine, FastRouteAgreesOnShortestDoubles) {
 TEST(EchoLine, FastRouteAgreesOnSpecialShapes) {
     route_check routes;
     for (int e = -330; e <= 330; ++e) {
-        for (const char* m : {"1", "9.99999", "9.999995", "9.9999950000000000001", "9.9999949999999999999",
-                              "9.99999499999999999999999", "1.000005", "1.0000049999999999", "2.2250738585072014",
-                              "2.2250738585072011", "1.7976931348623157", "4.9406564584124654", "999999.5",
-                              "99999949999999999", "999999500000000001", "12345650000000000000000",
-                              "1234565", "1234575", "0.0000999999500000001"}) {
+        for (const char* m :
+             {"1", "9.99999", "9.999995", "9.9999950000000000001", "9.9999949999999999999", "9.99999499999999999999999",
+              "1.000005", "1.0000049999999999", "2.2250738585072014", "2.2250738585072011", "1.7976931348623157",
+              "4.9406564584124654", "999999.5", "99999949999999999", "999999500000000001", "12345650000000000000000",
+              "1234565", "1234575", "0.0000999999500000001"}) {
             routes.check(with_exponent(m, e));
         }
     }

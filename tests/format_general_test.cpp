@@ -54,11 +54,23 @@ std::string six_digits(double value) {
 
 TEST(FormatGeneral, Table) {
     const std::pair<double, const char*> table[] = {
-        {0.0, "0"},          {-0.0, "0"},        {1, "1"},           {-2.5, "-2.5"},
-        {1e6, "1e+06"},      {999999.5, "1e+06"}, {999999.4, "999999"}, {1.5e-7, "1.5e-07"},
-        {1e100, "1e+100"},   {1e-300, "1e-300"},  {1e-4, "0.0001"},   {1e-5, "1e-05"},
-        {123456, "123456"},  {0.1, "0.1"},        {-1.23456789e-308, "-1.23457e-308"},
-        {5e-324, "4.94066e-324"},                 {1.7976931348623157e308, "1.79769e+308"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1, "1"},
+        {-2.5, "-2.5"},
+        {1e6, "1e+06"},
+        {999999.5, "1e+06"},
+        {999999.4, "999999"},
+        {1.5e-7, "1.5e-07"},
+        {1e100, "1e+100"},
+        {1e-300, "1e-300"},
+        {1e-4, "0.0001"},
+        {1e-5, "1e-05"},
+        {123456, "123456"},
+        {0.1, "0.1"},
+        {-1.23456789e-308, "-1.23457e-308"},
+        {5e-324, "4.94066e-324"},
+        {1.7976931348623157e308, "1.79769e+308"},
     };
     for (const auto& [value, expected] : table) {
         EXPECT_EQ(general(value), expected) << value;
@@ -73,7 +85,9 @@ TEST(FormatGeneral, RandomDoublesAgreeWithPrintf) {
     for (int round = 0; round < 1000000; ++round) {
         double value = std::bit_cast<double>(rng());
         // Half of the values in the range where both notations meet.
-        if (round % 2) value = std::ldexp(static_cast<double>(rng() >> 11), -53) * std::pow(10.0, static_cast<int>(rng() % 14) - 7);
+        if (round % 2)
+            value =
+                std::ldexp(static_cast<double>(rng() >> 11), -53) * std::pow(10.0, static_cast<int>(rng() % 14) - 7);
         if (!std::isfinite(value) || value == 0) {
             continue;
         }

@@ -27,9 +27,7 @@ std::string echo(numecho::byte_source& source) {
     for (;;) {
         const scan_status status = scanner.next(number);
         if (status != scan_status::number) {
-            result += status == scan_status::end ? "|end"
-                      : status == scan_status::not_a_number ? "|stop"
-                                                            : "|error";
+            result += status == scan_status::end ? "|end" : status == scan_status::not_a_number ? "|stop" : "|error";
             return result;
         }
         char line[numecho::line_room];
@@ -117,7 +115,7 @@ const std::vector<echo_case> cases = {
     {"1.000005", "1.00001|end"},  // the nearest double lies above the decimal tie
     {"1.000025", "1.00002|end"},  // ... and here below it
     {"1.0000250000000000000000001", "1.00002|end"},
-    {"123456.5", "123456|end"},     // a double itself: to the even digit
+    {"123456.5", "123456|end"},  // a double itself: to the even digit
     {"123457.5", "123458|end"},
     {"0.1234565", "0.123456|end"},  // the nearest double lies below
     {"1234.565", "1234.57|end"},    // ... and above
@@ -206,7 +204,8 @@ TEST(NumberScanner, ScansAgreeOnRandomText) {
             if (rng() % 2) text += rng() % 3 ? "-" : "+";
             for (int k = static_cast<int>(rng() % 22); k > 0; --k) text += static_cast<char>('0' + rng() % 10);
             if (rng() % 2) text += '.';
-            for (int k = static_cast<int>(rng() % 22); k > 0; --k) text += static_cast<char>(rng() % 4 ? '0' + rng() % 10 : '0');
+            for (int k = static_cast<int>(rng() % 22); k > 0; --k)
+                text += static_cast<char>(rng() % 4 ? '0' + rng() % 10 : '0');
             if (rng() % 3 == 0) {
                 text += rng() % 2 ? 'e' : 'E';
                 if (rng() % 2) text += rng() % 2 ? '-' : '+';
@@ -220,8 +219,8 @@ TEST(NumberScanner, ScansAgreeOnRandomText) {
 }
 
 TEST(NumberScanner, NumberLongerThanTheBuffer) {
-    const std::string text = "0." + std::string(3 * numecho::number_scanner::buffer_size, '0') +
-                             "25e" + std::to_string(3 * numecho::number_scanner::buffer_size + 1) + " 7";
+    const std::string text = "0." + std::string(3 * numecho::number_scanner::buffer_size, '0') + "25e" +
+                             std::to_string(3 * numecho::number_scanner::buffer_size + 1) + " 7";
     pieces_source source({text});
     EXPECT_EQ(echo(source), "2.5 7|end");
 }
@@ -256,12 +255,9 @@ TEST(NumberScanner, ReadsNoFurtherThanTheNextCharacter) {
 // cut is not.
 TEST(NumberScanner, ReadErrorAfterSomeNumbers) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> failing = {
-        {{}, "|error"},
-        {{"1 2 3 4", "5"}, "1 2 3|error"},
-        {{"1 2\n"}, "1 2|error"},
-        {{"7 1e"}, "7|error"},
-        {{"7 -"}, "7|error"},
-        {{"7 ."}, "7|error"},
+        {{}, "|error"},           {{"1 2 3 4", "5"}, "1 2 3|error"},
+        {{"1 2\n"}, "1 2|error"}, {{"7 1e"}, "7|error"},
+        {{"7 -"}, "7|error"},     {{"7 ."}, "7|error"},
     };
     for (const auto& [pieces, expected] : failing) {
         pieces_source source(pieces, true);

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "exact_route.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
-#include "exact_route.h"
 
 namespace {
 
@@ -115,10 +115,14 @@ private:
 
 // a * 10^i against b * 2^j: -1, 0 or 1.
 int compare_scaled(natural a, int i, natural b, int j) {
-    if (i >= 0) a.times_power(5, i);
-    else b.times_power(5, -i);
-    if (i >= j) a.times_power(2, i - j);
-    else b.times_power(2, j - i);
+    if (i >= 0)
+        a.times_power(5, i);
+    else
+        b.times_power(5, -i);
+    if (i >= j)
+        a.times_power(2, i - j);
+    else
+        b.times_power(2, j - i);
     return compare(a, b);
 }
 
@@ -229,8 +233,8 @@ TEST(ToDouble, ShortNumbersGiveTheNearestDouble) {
 TEST(ToDouble, EdgesOfTheRange) {
     for (const char* text : {"1.7976931348623157e308", "1.7976931348623158e308", "1.797693134862315807e308",
                              "1.7976931348623159e308", "2.2250738585072011e-308", "2.2250738585072014e-308",
-                             "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
-                             "1e-400", "1e400", "9007199254740993", "9007199254740993.0000000000000000000001"}) {
+                             "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324", "1e-400",
+                             "1e400", "9007199254740993", "9007199254740993.0000000000000000000001"}) {
         expect_same_as_strtod(text);
     }
 }
