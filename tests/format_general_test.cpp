@@ -85,9 +85,10 @@ TEST(FormatGeneral, RandomDoublesAgreeWithPrintf) {
     for (int round = 0; round < 1000000; ++round) {
         double value = std::bit_cast<double>(rng());
         // Half of the values in the range where both notations meet.
-        if (round % 2)
+        if (round % 2) {
             value =
                 std::ldexp(static_cast<double>(rng() >> 11), -53) * std::pow(10.0, static_cast<int>(rng() % 14) - 7);
+        }
         if (!std::isfinite(value) || value == 0) {
             continue;
         }

@@ -115,14 +115,16 @@ private:
 
 // a * 10^i against b * 2^j: -1, 0 or 1.
 int compare_scaled(natural a, int i, natural b, int j) {
-    if (i >= 0)
+    if (i >= 0) {
         a.times_power(5, i);
-    else
+    } else {
         b.times_power(5, -i);
-    if (i >= j)
+    }
+    if (i >= j) {
         a.times_power(2, i - j);
-    else
+    } else {
         b.times_power(2, j - i);
+    }
     return compare(a, b);
 }
 
