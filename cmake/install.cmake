@@ -14,27 +14,34 @@ if(NOT CPACK_DEBIAN_PACKAGE_MAINTAINER)
 endif()
 set(NUMECHO_MAINTAINER "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
 configure_file(packaging/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog @ONLY)
+# The manual page's footer names the version and the date of the latest
+# release in CHANGELOG.md.
+file(STRINGS CHANGELOG.md numecho_releases REGEX "^## \\[[0-9][^]]*\\] - [0-9]+-[0-9]+-[0-9]+$")
+if(NOT numecho_releases)
+  message(FATAL_ERROR "CHANGELOG.md has no heading '## [VERSION] - YYYY-MM-DD'")
+endif()
+list(GET numecho_releases 0 numecho_latest_release)
+string(REGEX REPLACE ".* - " "" NUMECHO_RELEASE_DATE "${numecho_latest_release}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS CHANGELOG.md)
+configure_file(doc/numecho.1 ${CMAKE_CURRENT_BINARY_DIR}/doc/numecho.1 @ONLY)
 
 # The manual page and the changelog are installed compressed, as gzip -9n
 # makes them: no name or time in the header, so the bytes are reproducible.
+# The page stays beside its compressed form, for the release archives.
 find_program(GZIP gzip)
 set(numecho_man_page ${CMAKE_CURRENT_BINARY_DIR}/doc/numecho.1)
 set(numecho_changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog)
 if(GZIP)
-  add_custom_command(OUTPUT ${numecho_man_page}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/doc/numecho.1 ${numecho_man_page}
-    COMMAND ${GZIP} -9nf ${numecho_man_page}
-    DEPENDS doc/numecho.1 VERBATIM)
-  add_custom_command(OUTPUT ${numecho_changelog}.gz
-    COMMAND ${GZIP} -9nkf ${numecho_changelog}
-    DEPENDS ${numecho_changelog} VERBATIM)
+  foreach(document IN ITEMS ${numecho_man_page} ${numecho_changelog})
+    add_custom_command(OUTPUT ${document}.gz
+      COMMAND ${GZIP} -9nkf ${document}
+      DEPENDS ${document} VERBATIM)
+  endforeach()
   set(numecho_man_page ${numecho_man_page}.gz)
   set(numecho_changelog ${numecho_changelog}.gz)
   # Made with the program, so that installing after building it alone works.
   add_custom_target(numecho_docs DEPENDS ${numecho_man_page} ${numecho_changelog})
   add_dependencies(numecho numecho_docs)
-else()
-  configure_file(doc/numecho.1 ${numecho_man_page} COPYONLY)
 endif()
 
 install(TARGETS numecho RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -6,7 +6,9 @@ usage: check_release.py OUTDIR [--wine CMD]
 - SHA256SUMS names exactly the artifacts of one version, and each sum holds.
 - Each program archive unpacks to the one folder numecho-VERSION-PLATFORM,
   holding the program, numecho.1, README.md, LICENSE and CHANGELOG.md, and
-  nothing else; the documents are those of the source archive.
+  nothing else; the documents are those of the source archive, and the
+  manual page, which the build writes, is the Debian package's, naming the
+  version.
 - Each Linux program is an ELF file for its processor that names no dynamic
   loader and no shared library, and is stripped; the Windows program imports
   from the system's own DLLs alone.
@@ -17,7 +19,9 @@ usage: check_release.py OUTDIR [--wine CMD]
   tests/platform_agreement.py. So does the program in the Debian package."""
 
 import argparse
+import gzip
 import hashlib
+import io
 import os
 import platform
 import re
@@ -142,6 +146,17 @@ def check_windows_program(name, program):
         fail(f"{name}: imports from {sorted(dlls - WINDOWS_DLLS)}, which Windows does not have itself")
 
 
+def packaged_man_page(deb, version):
+    """The manual page that the Debian package installs, which must name
+    the version in its first line."""
+    tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True, check=True).stdout
+    with tarfile.open(fileobj=io.BytesIO(tar)) as t:
+        page = gzip.decompress(t.extractfile("./usr/share/man/man1/numecho.1.gz").read())
+    if f'"numecho {version}"'.encode() not in page.split(b"\n", 1)[0]:
+        fail(f"{os.path.basename(deb)}: its manual page does not name numecho {version}")
+    return page
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
@@ -156,6 +171,7 @@ def main():
             fail("the source archive does not unpack to one folder")
         source = os.path.join(work, f"numecho-{version}")
         numbers_txt = os.path.join(source, "examples", "numbers.txt")
+        man_page = packaged_man_page(os.path.join(out, f"numecho_{version}_amd64.deb"), version)
 
         programs = [(p, "numecho", ".tar.gz") for p in LINUX] + [("x86_64-windows", "numecho.exe", ".zip")]
         for plat, program_name, suffix in programs:
@@ -170,7 +186,7 @@ def main():
             for document in DOCUMENTS:
                 want = os.path.join(source, "doc" if document == "numecho.1" else "", document)
                 with open(os.path.join(folder, document), "rb") as a, open(want, "rb") as b:
-                    if a.read() != b.read():
+                    if a.read() != (man_page if document == "numecho.1" else b.read()):
                         fail(f"{name}: its {document} is not the source's")
             program = os.path.join(folder, program_name)
             if not os.access(program, os.X_OK):

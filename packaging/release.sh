@@ -95,7 +95,7 @@ release_program() {
   [[ $platform == *-windows ]] && program=numecho.exe
   mkdir "$work/$name"
   cp "$stage/bin/$program" "$work/$name/$program"
-  cp "$src/doc/numecho.1" "$src/README.md" "$src/LICENSE" "$src/CHANGELOG.md" "$work/$name/"
+  cp "$build/doc/numecho.1" "$src/README.md" "$src/LICENSE" "$src/CHANGELOG.md" "$work/$name/"
   python3 "$here/archive.py" "$out/$name$suffix" "$work/$name"
 }
 

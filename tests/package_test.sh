@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # install: installs the build with cmake --install into a temporary prefix;
-# package: makes the Debian package and unpacks it into a temporary root. In
-# either, the program, its manual page (gzip-compressed when MAN_PAGE ends in
-# .gz), the copyright file and the changelog must be in place, and the program
-# must echo the example file as the built one does. The package needs
-# dpkg-dev and file: without them, it exits with 77, skipped.
+# package: makes the Debian package and unpacks it into a temporary root. In either, the
+# program, its manual page as the build wrote it (gzip-compressed when
+# MAN_PAGE ends in .gz), the copyright file and the changelog must be in
+# place, and the program must echo the example file as the built one does.
+# The package must carry VERSION. It needs dpkg-dev and file: without them,
+# the test exits with 77, skipped.
 #
-# usage: package_test.sh install|package BUILD_DIR SOURCE_DIR MAN_PAGE CHANGELOG
+# usage: package_test.sh install|package BUILD_DIR SOURCE_DIR MAN_PAGE CHANGELOG VERSION
 #   MAN_PAGE and CHANGELOG are the installed file names (numecho.1.gz, changelog.gz)
 set -euo pipefail
 kind=$1
@@ -14,6 +15,7 @@ build=$(cd "$2" && pwd)
 source=$(cd "$3" && pwd)
 man_page=$4
 changelog=$5
+version=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -27,9 +29,9 @@ check_tree() {
   done
   local page="$root/share/man/man1/$man_page"
   if [[ $man_page == *.gz ]]; then
-    gzip -dc "$page" | cmp - "$source/doc/numecho.1" || { echo "$page is not the manual page"; exit 1; }
+    gzip -dc "$page" | cmp - "$build/doc/numecho.1" || { echo "$page is not the manual page"; exit 1; }
   else
-    cmp "$page" "$source/doc/numecho.1" || { echo "$page is not the manual page"; exit 1; }
+    cmp "$page" "$build/doc/numecho.1" || { echo "$page is not the manual page"; exit 1; }
   fi
   local got
   got=$(cd "$source/examples" && "$root/bin/numecho")
@@ -50,6 +52,7 @@ for tool in dpkg-deb dpkg-shlibdeps file; do
 done
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "$deb is not of version $version"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr"
 # The packaged program is stripped of symbols and compiler notes.
