@@ -1,5 +1,6 @@
-# What cmake --install puts in place, and the Debian package that cpack -G DEB
-# makes from the same files:
+# What cmake --install puts in place, and the Debian package that the build's
+# package target (cmake --build BUILD --target package) makes of the same
+# files:
 #   bin/numecho
 #   share/man/man1/numecho.1.gz      (numecho.1 where no gzip is found)
 #   share/doc/numecho/copyright      the licence, in Debian's machine-readable form
@@ -61,7 +62,9 @@ endif()
 install(FILES ${numecho_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/copyright ${numecho_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# cpack -G DEB in the build folder makes the Debian package.
+# The package target makes the Debian package in the build folder, named for
+# the project's version and the machine: numecho_VERSION_ARCH.deb.
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numecho)
 set(CPACK_PACKAGE_VENDOR "numecho developers")
 set(CPACK_PACKAGE_CONTACT "${NUMECHO_DEFAULT_CONTACT}")

@@ -110,8 +110,7 @@ deb_options=("${common[@]}")
 [ -n "${NUMECHO_MAINTAINER:-}" ] && deb_options+=(-DCPACK_DEBIAN_PACKAGE_MAINTAINER="$NUMECHO_MAINTAINER")
 {
   cmake -S "$src" -B "$work/build-deb" "${deb_options[@]}" &&
-    cmake --build "$work/build-deb" --target numecho &&
-    (cd "$work/build-deb" && cpack -G DEB)
+    cmake --build "$work/build-deb" --target package
 } >"$work/build-deb.log" 2>&1 || { cat "$work/build-deb.log"; exit 1; }
 show_warnings "$work/build-deb.log"
 cp "$work"/build-deb/numecho_*.deb "$out/"

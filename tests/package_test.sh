@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # install: installs the build with cmake --install into a temporary prefix;
-# package: makes the Debian package and unpacks it into a temporary root. In either, the
+# package: makes the Debian package with the build's package target, as the
+# README and CI do, and unpacks it into a temporary root. In either, the
 # program, its manual page as the build wrote it (gzip-compressed when
 # MAN_PAGE ends in .gz), the copyright file and the changelog must be in
 # place, and the program must echo the example file as the built one does.
@@ -50,8 +51,10 @@ fi
 for tool in dpkg-deb dpkg-shlibdeps file; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool (apt-get install dpkg-dev file)"; exit 77; }
 done
-(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
-deb=$(ls "$work"/package/*.deb)
+# The package lands in the build folder, as numecho_VERSION_ARCH.deb.
+rm -f "$build"/numecho_*.deb
+cmake --build "$build" --target package >"$work/package.log" 2>&1 || { cat "$work/package.log"; exit 1; }
+deb=$(ls "$build"/numecho_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "$deb is not of version $version"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr"
