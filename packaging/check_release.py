@@ -6,9 +6,7 @@ usage: check_release.py OUTDIR [--wine CMD]
 - SHA256SUMS names exactly the artifacts of one version, and each sum holds.
 - Each program archive unpacks to the one folder numecho-VERSION-PLATFORM,
   holding the program, numecho.1, README.md, LICENSE and CHANGELOG.md, and
-  nothing else; the documents are those of the source archive, and the
-  manual page, which the build writes, is the Debian package's, naming the
-  version.
+  nothing else; the documents are those of the source archive.
 - Each Linux program is an ELF file for its processor that names no dynamic
   loader and no shared library, and is stripped; the Windows program imports
   from the system's own DLLs alone.
@@ -186,6 +184,7 @@ def main():
             for document in DOCUMENTS:
                 want = os.path.join(source, "doc" if document == "numecho.1" else "", document)
                 with open(os.path.join(folder, document), "rb") as a, open(want, "rb") as b:
+                    # The manual page as the build writes it, with the version.
                     if a.read() != (man_page if document == "numecho.1" else b.read()):
                         fail(f"{name}: its {document} is not the source's")
             program = os.path.join(folder, program_name)
