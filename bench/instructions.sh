@@ -3,9 +3,11 @@
 # takes per number, the whole process from its first instruction to its
 # last, with callgrind, on make_corpus's fixed corpus of mixed numbers, and
 # the same for the floor program, which writes the expected lines with one
-# write() each. Fails when numecho takes more than instructions.budget,
-# beside this script, allows. Unlike a time, the count does not move with
-# the host's load, so a change that costs 5% shows as 5%.
+# write() each. What numecho adds over the floor is what its own code costs:
+# the C library's write() and start-up, which differ from one Debian release
+# to the next, are in both and cancel. Fails when numecho adds more than
+# instructions.budget, beside this script, allows. Unlike a time, the count
+# does not move with the host's load, so a change that costs 5% shows as 5%.
 #
 # BUILD_DIR is a build configured with -DNUMECHO_BENCH=ON. Needs valgrind.
 #
@@ -45,8 +47,11 @@ per_number() {
 
 numecho=$(per_number "$build/numecho")
 floor=$(per_number "$build/bench/floor")
-echo "instructions per number, whole process, $count numbers: numecho $numecho, floor $floor, budget $budget"
-if awk -v n="$numecho" -v b="$budget" 'BEGIN { exit !(n > b) }'; then
-  echo "numecho takes $numecho instructions per number, above its budget of $budget ($budget_file)" >&2
+added=$(awk -v n="$numecho" -v f="$floor" 'BEGIN { printf "%.1f", n - f }')
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+echo "toolchain: $("$compiler" --version | head -1), $(getconf GNU_LIBC_VERSION 2>/dev/null || echo "C library unknown")"
+echo "instructions per number, whole process, $count numbers: numecho $numecho, floor $floor, added $added, budget $budget"
+if awk -v a="$added" -v b="$budget" 'BEGIN { exit !(a > b) }'; then
+  echo "numecho adds $added instructions per number over the floor, above its budget of $budget ($budget_file)" >&2
   exit 1
 fi
