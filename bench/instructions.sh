@@ -27,16 +27,18 @@ budget=$(awk '$1 == "budget" { print $2 }' "$budget_file")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/make_corpus" "$count" "$work"
-# A count of a run that echoes wrongly would mean nothing.
-(cd "$work" && "$build/numecho" >out.txt)
+# A count of a run that echoes wrongly would mean nothing. Each run is
+# bounded: a program that hangs fails the check instead of holding CI.
+(cd "$work" && timeout 120 "$build/numecho" >out.txt) || { echo "numecho failed or did not end within 120 s" >&2; exit 1; }
 cmp -s "$work/out.txt" "$work/expected.txt" || { echo "numecho's output differs from the expected lines" >&2; exit 1; }
 
 # Instructions per number of one run of program under callgrind, to one
 # decimal.
 per_number() {
   local program=$1 log=$work/callgrind.log
-  (cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" >/dev/null 2>"$log") || {
+  (cd "$work" && timeout 600 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" >/dev/null 2>"$log") || {
     cat "$log" >&2
+    echo "$program failed under callgrind or did not end within 600 s" >&2
     exit 1
   }
   local total
