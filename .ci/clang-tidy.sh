@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
-# Runs Debian's clang-tidy (14) with the checks of .clang-tidy over src/,
-# main.cpp and the tests, on the compile database of a clang++ build that it
-# configures itself, and fails on any warning.
+# Runs clang-tidy with the checks of .clang-tidy over src/, main.cpp and the
+# tests, on the compile database of a clang++ build that it configures
+# itself, and fails on any warning. CLANG_TIDY names the clang-tidy to run
+# (clang-tidy-19, say); a named one that is missing fails the run. Without
+# it, the suite's own clang-tidy is run, else the newest clang-tidy-N on the
+# PATH. .clang-tidy names each check, so 14 and the newer releases check the
+# same things.
 #
-# usage: .ci/clang-tidy.sh [BUILD_FOLDER]   (default build-tidy)
+# usage: [CLANG_TIDY=clang-tidy-N] .ci/clang-tidy.sh [BUILD_FOLDER]   (default build-tidy)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-tidy}
-tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
-if [ -z "$tidy" ] && [ -n "${CI:-}" ]; then
-  # A fresh CI machine: install it, as .ci/run installs the rest.
+
+source .ci/find-tool.sh
+
+tidy=$(find_tool clang-tidy "${CLANG_TIDY:-}")
+if [ -z "$tidy" ] && [ -z "${CLANG_TIDY:-}" ] && [ -n "${CI:-}" ]; then
+  # A fresh CI machine: install the suite's own, as .ci/run installs the rest.
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q clang-tidy
-  tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
+  tidy=$(find_tool clang-tidy "${CLANG_TIDY:-}")
 fi
 if [ -z "$tidy" ]; then
-  echo "clang-tidy is not installed (Debian: apt-get install clang-tidy)"
+  echo "${CLANG_TIDY:-clang-tidy} is not installed (Debian: apt-get install clang-tidy)"
   exit 1
 fi
+version=$("$tidy" --version | sed -n 's/.*LLVM version \([0-9.]*\).*/\1/p' | head -1)
+[ -n "$version" ] || { echo "$tidy --version does not say its version"; "$tidy" --version; exit 1; }
+echo "clang-tidy: $tidy, LLVM $version"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
@@ -31,7 +41,7 @@ for entry in json.load(open(sys.argv[1])):
         print(path)
 PY
 )
-echo "clang-tidy: $("$tidy" --version | grep -i version | head -1), ${#sources[@]} files"
+echo "clang-tidy: ${#sources[@]} files"
 log="$build/clang-tidy.log"
 # One process per file, eight at a time. A header's warning is reported once
 # for each file that includes it, so the summary counts distinct ones; a file
@@ -41,7 +51,7 @@ printf '%s\n' "${sources[@]}" | sort -u |
   xargs -P 8 -I{} "$tidy" -p "$build" --quiet {} >"$log" 2>&1 || status=$?
 if grep -qE '(warning|error): ' "$log" || [ "$status" -ne 0 ]; then
   grep -E '(warning|error): ' "$log" | sort -u || cat "$log"
-  echo "clang-tidy: $(grep -E '(warning|error): ' "$log" | sort -u | wc -l) distinct warnings or errors, exit status $status (full text in $log)"
+  echo "clang-tidy $version: $(grep -E '(warning|error): ' "$log" | sort -u | wc -l) distinct warnings or errors, exit status $status (full text in $log)"
   exit 1
 fi
-echo "clang-tidy: no warnings"
+echo "clang-tidy $version: no warnings"

@@ -18,12 +18,14 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT NUMECHO_SANITIZE AND NOT NU
   # The stack protector guards functions with a local array: the check
   # compiles and links one, so that a toolchain that takes the flag but has
   # no runtime for it (WebAssembly's has no __stack_chk_guard) fails here.
+  # A compiler that only warns that its target has none (g++ for hppa and
+  # alpha) fails it too: with warnings as errors, every file would fail.
   set(CMAKE_REQUIRED_FLAGS "-O2 -fstack-protector-strong")
   set(CMAKE_REQUIRED_LINK_OPTIONS -fstack-protector-strong)
   check_cxx_source_compiles([[
     #include <cstring>
     int main(int argc, char** argv) { char b[64]; std::strcpy(b, argc > 1 ? argv[1] : ""); return b[0]; }
-  ]] numecho_has_stack_protector)
+  ]] numecho_has_stack_protector FAIL_REGEX "warning")
   unset(CMAKE_REQUIRED_FLAGS)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   if(numecho_has_stack_protector)

@@ -14,6 +14,7 @@ CR LF and the cases that need POSIX files, pipes or signals are skipped; with
 NUMECHO_TARGET=wasi, the few cases that node's WASI cannot meet are skipped,
 each with its reason."""
 
+import errno
 import fcntl
 import os
 import random
@@ -72,9 +73,13 @@ CASES = [
 ]
 
 
+# The longest that one run of the program may take, in seconds.
+TIMEOUT = 300
+
+
 def run(folder, args=(), stdout=subprocess.PIPE, wrapper=(), **kwargs):
     return subprocess.run([*RUNNER, *wrapper, PROGRAM, *args], cwd=folder, stdin=subprocess.DEVNULL,
-                          stdout=stdout, stderr=subprocess.PIPE, timeout=300, **kwargs)
+                          stdout=stdout, stderr=subprocess.PIPE, timeout=TIMEOUT, **kwargs)
 
 
 class Folder(unittest.TestCase):
@@ -216,15 +221,26 @@ class Failures(Folder):
                                 stdout=write_end, stderr=subprocess.PIPE)
         os.close(write_end)
         received = []
-        with os.fdopen(read_end, "rb", buffering=0) as reader:
-            time.sleep(0.5)  # the pipe fills and the program has to wait
-            while chunk := reader.read(4096):
-                received.append(chunk)
-                if len(received) % 64 == 0:
-                    time.sleep(0.01)
-        err = proc.stderr.read()
-        proc.stderr.close()
-        proc.wait(timeout=60)
+        # A program that stops writing but keeps its output open would
+        # leave a plain read waiting for ever: each read waits for data
+        # first, as long as the run may take at most.
+        deadline = time.monotonic() + TIMEOUT
+        try:
+            with os.fdopen(read_end, "rb", buffering=0) as reader:
+                time.sleep(0.5)  # the pipe fills and the program has to wait
+                while True:
+                    ready, _, _ = select.select([reader], [], [], max(deadline - time.monotonic(), 0))
+                    self.assertTrue(ready, f"the output did not end within {TIMEOUT} s")
+                    chunk = reader.read(4096)
+                    if not chunk:
+                        break
+                    received.append(chunk)
+                    if len(received) % 64 == 0:
+                        time.sleep(0.01)
+            _, err = proc.communicate(timeout=60)
+        finally:
+            proc.kill()
+            proc.wait()
         self.assertEqual((b"".join(received), err, proc.returncode), (expected, b"", 0))
 
 
@@ -265,17 +281,42 @@ class Faults(Folder):
 
 @NEEDS_POSIX
 class Fifo(Folder):
+    def open_for_writing(self, proc):
+        """The FIFO, once the program has opened it to read. A plain open
+        waits for that reader, for ever when the program has ended first:
+        this tries without waiting until the program opens it or ends."""
+        deadline = time.monotonic() + 60
+        while True:
+            try:
+                fd = os.open(self.data, os.O_WRONLY | os.O_NONBLOCK)
+                os.set_blocking(fd, True)
+                return os.fdopen(fd, "wb", buffering=0)
+            except OSError as error:
+                if error.errno != errno.ENXIO:  # ENXIO: no reader yet
+                    raise
+            self.assertIsNone(proc.poll(), "the program ended without opening numbers.txt")
+            self.assertLess(time.monotonic(), deadline, "the program did not open numbers.txt within 60 s")
+            time.sleep(0.01)
+
     def read_line(self, stream):
-        ready, _, _ = select.select([stream], [], [], 30)
-        self.assertTrue(ready, "no line came out")
-        return stream.readline()
+        # Byte by byte, each waited for: a line that never ends fails the
+        # case instead of holding it, and the next line stays in the pipe.
+        deadline = time.monotonic() + 30
+        line = b""
+        while not line.endswith(b"\n"):
+            ready, _, _ = select.select([stream], [], [], max(deadline - time.monotonic(), 0))
+            self.assertTrue(ready, f"no whole line came out within 30 s, only {line!r}")
+            byte = os.read(stream.fileno(), 1)
+            self.assertTrue(byte, f"the output ended after {line!r}")
+            line += byte
+        return line
 
     def test_numbers_appear_one_by_one(self):
         os.mkfifo(self.data)
         proc = subprocess.Popen([*RUNNER, PROGRAM], cwd=self.folder, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         try:
-            with open(self.data, "wb", buffering=0) as fifo:
+            with self.open_for_writing(proc) as fifo:
                 fifo.write(b"12")
                 fifo.write(b" 3")
                 self.assertEqual(self.read_line(proc.stdout), b"12\n")
