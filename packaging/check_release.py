@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
 """Checks the artifacts that release.sh made in OUTDIR.
 
-usage: check_release.py OUTDIR [--wine CMD]
+usage: check_release.py OUTDIR
 
-- SHA256SUMS names exactly the artifacts of one version, and each sum holds.
+- SHA256SUMS names exactly the artifacts of one version, and each sum holds:
+  a program archive for each platform of the source archive's
+  packaging/release-platforms.txt, the source archive, the Debian package.
 - Each program archive unpacks to the one folder numecho-VERSION-PLATFORM,
   holding the program, numecho.1, README.md, LICENSE and CHANGELOG.md, and
   nothing else; the documents are those of the source archive.
-- Each Linux program is an ELF file for its processor that names no dynamic
-  loader and no shared library, and is stripped; the Windows program imports
-  from the system's own DLLs alone.
-- Each program, run from the unpacked archive (natively where this machine
-  runs it, else under qemu-user; under Wine for Windows), echoes the source
-  archive's examples/numbers.txt as Python's float() and "%.6g" do, with
-  CR LF lines on Windows, and then the whole corpus of
+- Each Linux program is an ELF file for the processor that its preset's
+  compiler makes code for, names no dynamic loader and no shared library,
+  and is stripped; the Windows program imports from the system's own DLLs
+  alone.
+- Each program, run from the unpacked archive through the emulator of its
+  preset's toolchain file (natively where that names none), echoes the
+  source archive's examples/numbers.txt as Python's float() and "%.6g" do,
+  with CR LF lines on Windows, and then the whole corpus of
   tests/platform_agreement.py. So does the program in the Debian package."""
 
 import argparse
@@ -21,7 +24,6 @@ import gzip
 import hashlib
 import io
 import os
-import platform
 import re
 import shlex
 import subprocess
@@ -32,16 +34,21 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 AGREEMENT = os.path.join(HERE, "..", "tests", "platform_agreement.py")
+# Nothing is written beside it: the checkout stays as it was.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "cmake"))
+import presets  # noqa: E402  (cmake/presets.py)
+
 DOCUMENTS = ["numecho.1", "README.md", "LICENSE", "CHANGELOG.md"]
-# The ELF machine that readelf names for each platform, and how to run it
-# where this machine cannot.
-LINUX = {
-    "x86_64-linux": ("Advanced Micro Devices X86-64", ("x86_64",), "qemu-x86_64-static"),
-    "i686-linux": ("Intel 80386", ("x86_64", "i686"), "qemu-i386-static"),
-    "aarch64-linux": ("AArch64", ("aarch64",), "qemu-aarch64-static"),
-    "armhf-linux": ("ARM", ("armv7l",), "qemu-arm-static"),
-}
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}
+# Prints what a toolchain file sets that the check needs: the emulator, one
+# word a line, and the C++ compiler.
+TOOLCHAIN_FACTS = """include("${TOOLCHAIN}")
+foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
+  message(NOTICE "emulator ${word}")
+endforeach()
+message(NOTICE "compiler ${CMAKE_CXX_COMPILER}")
+"""
 
 
 def fail(message):
@@ -67,14 +74,56 @@ def check_sums(out):
     if len(sources) != 1:
         fail(f"SHA256SUMS names {len(sources)} source archives")
     version = sources[0][len("numecho-"):-len(".tar.gz")]
-    due = {f"numecho-{version}.tar.gz", f"numecho_{version}_amd64.deb", f"numecho-{version}-x86_64-windows.zip"}
-    due |= {f"numecho-{version}-{p}.tar.gz" for p in LINUX}
+    return version, names
+
+
+def check_artifacts(out, names, due):
     if set(names) != due:
         fail(f"SHA256SUMS names {sorted(names)}, not {sorted(due)}")
     on_disk = set(os.listdir(out)) - {"SHA256SUMS"}
     if on_disk != due:
         fail(f"{out} holds {sorted(on_disk - due)} beside the artifacts")
-    return version
+
+
+def release_platforms(source):
+    """(platform, preset) for each line of the source's list."""
+    with open(os.path.join(source, "packaging", "release-platforms.txt")) as f:
+        rows = [line.split()[:2] for line in f if line.strip() and not line.startswith("#")]
+    if not rows:
+        fail("packaging/release-platforms.txt names no platform")
+    return rows
+
+
+def toolchain_facts(source, preset):
+    """The emulator (a command, empty for none) and the C++ compiler of the
+    preset's toolchain file, as CMake reads that file; the system's c++
+    where the preset has none."""
+    toolchain = presets.toolchain_file(presets.load(source), preset, source)
+    if toolchain is None:
+        return [], "c++"
+    with tempfile.NamedTemporaryFile("w", suffix=".cmake") as script:
+        script.write(TOOLCHAIN_FACTS)
+        script.flush()
+        said = subprocess.run(["cmake", f"-DTOOLCHAIN={toolchain}", "-P", script.name], capture_output=True,
+                              text=True, check=True).stderr.splitlines()
+    emulator = [line.split(" ", 1)[1] for line in said if line.startswith("emulator ")]
+    compiler = [line.split(" ", 1)[1] for line in said if line.startswith("compiler ")]
+    return emulator, compiler[0]
+
+
+def elf_machine(path):
+    found = re.search(r"Machine:\s+(.*)\n", run(["readelf", "-h", path]))
+    if not found:
+        fail(f"{path}: readelf names no machine")
+    return found.group(1).strip()
+
+
+def target_machine(compiler, work):
+    """The ELF machine of the code that the compiler makes."""
+    obj = os.path.join(work, "target.o")
+    subprocess.run([compiler, "-x", "c++", "-c", "-o", obj, "-"], input="int f() { return 0; }\n", text=True,
+                   check=True)
+    return elf_machine(obj)
 
 
 def unpack(archive, into):
@@ -129,9 +178,9 @@ def check_corpus(runner, program, crlf):
 
 
 def check_linux_program(name, program, machine):
-    header = run(["readelf", "-hlSdW", program])
-    if not re.search(rf"Machine:\s+{re.escape(machine)}\n", header):
+    if elf_machine(program) != machine:
         fail(f"{name}: not an ELF program for {machine}")
+    header = run(["readelf", "-lSdW", program])
     if "Requesting program interpreter" in header or "(NEEDED)" in header:
         fail(f"{name}: needs a dynamic loader or a shared library")
     if ".symtab" in header:
@@ -158,11 +207,9 @@ def packaged_man_page(deb, version):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
-    parser.add_argument("--wine", default="/usr/lib/wine/wine64")
     args = parser.parse_args()
     out = os.path.abspath(args.out)
-    version = check_sums(out)
-    host = platform.machine()
+    version, names = check_sums(out)
 
     with tempfile.TemporaryDirectory() as work:
         if unpack(os.path.join(out, f"numecho-{version}.tar.gz"), work) != [f"numecho-{version}"]:
@@ -171,9 +218,16 @@ def main():
         numbers_txt = os.path.join(source, "examples", "numbers.txt")
         man_page = packaged_man_page(os.path.join(out, f"numecho_{version}_amd64.deb"), version)
 
-        programs = [(p, "numecho", ".tar.gz") for p in LINUX] + [("x86_64-windows", "numecho.exe", ".zip")]
-        for plat, program_name, suffix in programs:
-            name = f"numecho-{version}-{plat}{suffix}"
+        platforms = release_platforms(source)
+        windows = {plat: plat.endswith("-windows") for plat, _ in platforms}
+        suffix = {plat: ".zip" if windows[plat] else ".tar.gz" for plat, _ in platforms}
+        due = {f"numecho-{version}.tar.gz", f"numecho_{version}_amd64.deb"}
+        due |= {f"numecho-{version}-{plat}{suffix[plat]}" for plat, _ in platforms}
+        check_artifacts(out, names, due)
+
+        for plat, preset in platforms:
+            program_name = "numecho.exe" if windows[plat] else "numecho"
+            name = f"numecho-{version}-{plat}{suffix[plat]}"
             into = os.path.join(work, plat)
             top = f"numecho-{version}-{plat}"
             if unpack(os.path.join(out, name), into) != [top]:
@@ -190,17 +244,13 @@ def main():
             program = os.path.join(folder, program_name)
             if not os.access(program, os.X_OK):
                 fail(f"{name}: {program_name} may not be run")
-            if plat in LINUX:
-                machine, native_hosts, qemu = LINUX[plat]
-                check_linux_program(name, program, machine)
-                runner = [] if host in native_hosts else [qemu]
-                crlf = False
-            else:
+            runner, compiler = toolchain_facts(source, preset)
+            if windows[plat]:
                 check_windows_program(name, program)
-                runner = shlex.split(args.wine)
-                crlf = True
-            check_echo(runner, program, numbers_txt, b"\r\n" if crlf else b"\n")
-            check_corpus(runner, program, crlf)
+            else:
+                check_linux_program(name, program, target_machine(compiler, work))
+            check_echo(runner, program, numbers_txt, b"\r\n" if windows[plat] else b"\n")
+            check_corpus(runner, program, windows[plat])
             print(f"{name}: {' '.join(runner) or 'native'}: the example and the corpus as Python's %.6g")
 
         deb = os.path.join(out, f"numecho_{version}_amd64.deb")
@@ -210,7 +260,7 @@ def main():
         check_echo([], installed, numbers_txt, b"\n")
         check_corpus([], installed, False)
         print(f"{os.path.basename(deb)}: usr/bin/numecho: the example and the corpus as Python's %.6g")
-    print(f"check_release: all {len(programs) + 2} artifacts of numecho {version} in {out} pass")
+    print(f"check_release: all {len(platforms) + 2} artifacts of numecho {version} in {out} pass")
 
 
 if __name__ == "__main__":

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds every release artifact into OUTDIR from the checkout's last commit:
 #
-#   numecho-VERSION-x86_64-linux.tar.gz   a wholly static, stripped program
-#   numecho-VERSION-aarch64-linux.tar.gz  for each Linux platform, which needs
-#   numecho-VERSION-i686-linux.tar.gz     no dynamic loader and no shared
-#   numecho-VERSION-armhf-linux.tar.gz    library
-#   numecho-VERSION-x86_64-windows.zip    numecho.exe, static
-#   numecho-VERSION.tar.gz                the source
-#   numecho_VERSION_amd64.deb             the Debian package
-#   SHA256SUMS                            the SHA-256 sum of each of them
+#   numecho-VERSION-PLATFORM.tar.gz   for each platform of release-platforms.txt
+#                                     (beside this file): a wholly static,
+#                                     stripped program, which on Linux needs
+#                                     no dynamic loader and no shared library
+#   numecho-VERSION-PLATFORM.zip      the same for a PLATFORM ending in
+#                                     -windows, with numecho.exe
+#   numecho-VERSION.tar.gz            the source
+#   numecho_VERSION_amd64.deb         the Debian package
+#   SHA256SUMS                        the SHA-256 sum of each of them
 #
 # Each program archive unpacks to one folder, numecho-VERSION-PLATFORM, with
 # the program, its manual page numecho.1, README.md, LICENSE and CHANGELOG.md.
+# Each program is built with the configure preset that release-platforms.txt
+# names for it, and so with that preset's toolchain file.
 #
 # The artifacts are the same to the byte wherever the checkout is and
 # whatever the umask: everything is built from the source archive, unpacked
@@ -20,10 +23,9 @@
 # last commit. NUMECHO_MAINTAINER names the Debian package's maintainer
 # ("Name <address>"); without it the package carries a placeholder.
 #
-# Needs git, cmake, gzip, python3, dpkg-dev and the cross compilers:
-# g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf
-# g++-mingw-w64-x86-64-posix. packaging/check_release.py OUTDIR checks
-# the result.
+# Needs git, cmake, gzip, python3, dpkg-dev and the cross compiler of each
+# preset's toolchain file (CONTRIBUTING.md names their Debian packages).
+# packaging/check_release.py OUTDIR checks the result.
 #
 # usage: packaging/release.sh OUTDIR
 set -euo pipefail
@@ -77,33 +79,36 @@ show_warnings() {
   grep -A3 'warning:' "$1" >&2 || true
 }
 
-# Builds numecho for one platform wholly statically, and packs it with its
-# documents: PLATFORM, TOOLCHAIN (empty for this machine) and the archive's
-# suffix.
+# Builds numecho for one platform wholly statically with the configure
+# preset that release-platforms.txt names, and packs it with its documents.
 release_program() {
-  local platform=$1 toolchain=$2 suffix=$3
+  local platform=$1 preset=$2
   local build=$work/build-$platform stage=$work/stage-$platform
-  local name=numecho-$version-$platform
-  echo "== $name$suffix"
-  local options=("${common[@]}" -DNUMECHO_FULLY_STATIC=ON)
-  [ -n "$toolchain" ] && options+=(--toolchain "$src/cmake/toolchains/$toolchain.cmake")
-  cmake -S "$src" -B "$build" "${options[@]}" >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
-  cmake --build "$build" --target numecho >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
-  cmake --install "$build" --prefix "$stage" --strip >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+  local name=numecho-$version-$platform program=numecho suffix=.tar.gz
+  if [[ $platform == *-windows ]]; then
+    program=numecho.exe suffix=.zip
+  fi
+  echo "== $name$suffix (preset $preset)"
+  {
+    cmake -S "$src" --preset "$preset" -B "$build" "${common[@]}" -DNUMECHO_FULLY_STATIC=ON &&
+      cmake --build "$build" --target numecho &&
+      cmake --install "$build" --prefix "$stage" --strip
+  } >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
   show_warnings "$build.log"
-  local program=numecho
-  [[ $platform == *-windows ]] && program=numecho.exe
   mkdir "$work/$name"
   cp "$stage/bin/$program" "$work/$name/$program"
   cp "$build/doc/numecho.1" "$src/README.md" "$src/LICENSE" "$src/CHANGELOG.md" "$work/$name/"
   python3 "$here/archive.py" "$out/$name$suffix" "$work/$name"
 }
 
-release_program x86_64-linux "" .tar.gz
-release_program aarch64-linux aarch64-linux-gnu .tar.gz
-release_program i686-linux i686-linux-gnu .tar.gz
-release_program armhf-linux arm-linux-gnueabihf .tar.gz
-release_program x86_64-windows mingw-w64-x86_64 .zip
+# The list of the source archive, which is the last commit's.
+platforms=0
+while read -r platform preset _; do
+  [[ -z $platform || $platform == "#"* ]] && continue
+  release_program "$platform" "$preset" </dev/null
+  platforms=$((platforms + 1))
+done <"$src/packaging/release-platforms.txt"
+[ "$platforms" -gt 0 ] || { echo "no platform in $src/packaging/release-platforms.txt" >&2; exit 1; }
 
 echo "== Debian package"
 deb_options=("${common[@]}")

@@ -14,7 +14,11 @@ digits, sixteen digits, an integer mantissa with an exponent, and plain
 notation), with the doubles nearest each and the decimals just either side of
 it. Numbers beyond the range of doubles, which would end the echo, are left
 out. PROGRAM is run through RUNNER (an emulator, wine64, or node with the WASI
-runner); with --crlf its lines must end in CR LF."""
+runner); with --crlf its lines must end in CR LF.
+
+Every build's tests run it, with the emulator of the build's toolchain as
+RUNNER (tests/CMakeLists.txt). Where the default corpus is missing it exits
+with 77, skipped, but fails when the environment sets CI."""
 
 import argparse
 import glob
@@ -125,7 +129,11 @@ def main():
     sources = args.source or sorted(glob.glob("/usr/lib/python3*/test"))
     found, files = found_numbers(sources)
     if len(found) < 10000:
-        sys.exit(f"only {len(found)} numbers under {sources}: is the Python test suite installed?")
+        message = f"only {len(found)} numbers under {sources}: is the Python test suite installed?"
+        if args.source or os.environ.get("CI"):
+            sys.exit(message)
+        print(f"skipped: {message}")
+        sys.exit(77)
     made = midpoints(args.seed)
     texts = [t for t in found + made if math.isfinite(float(t))]
 
