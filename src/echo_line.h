@@ -18,10 +18,8 @@ constexpr std::size_t line_room = std::max(general_room + 1, six_digits_room);
 // The length of an output line, or none when the number had no line (it was
 // out of the range of doubles). It reads as a std::optional<std::size_t>
 // does; since a line is never empty, a length of 0 stands for none, which
-// keeps the whole result in one register. A std::optional here cost the echo
-// loop four more instructions a number (callgrind, the program on the
-// benchmark corpus): the flag beside the length is one more value that the
-// two routes' paths must merge.
+// keeps the whole result in one register (doc/design.md, One line, one
+// write, says what a std::optional cost).
 class line_length {
 public:
     constexpr line_length() = default;
