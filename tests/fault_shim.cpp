@@ -76,8 +76,9 @@ struct fault {
     int effect;
 };
 
-// The faults of NUMECHO_FAULTS; an item it cannot read stops the program,
-// so that a test cannot pass with a fault that was never made.
+// The faults of NUMECHO_FAULTS. So that a test cannot pass with a fault that
+// was never made, an item it cannot read stops the program, and at the exit
+// each fault whose call never came is named on standard error.
 struct fault_list {
     fault items[16];
     std::size_t size = 0;
@@ -106,11 +107,28 @@ struct fault_list {
         }
         if (first == std::string_view::npos || first == second || f.call < 0 || f.n < 1 || f.effect == 0 ||
             size == std::size(items)) {
-            static constexpr char message[] = "fault_shim: cannot read NUMECHO_FAULTS\n";
-            (void)!real<ssize_t(int, const void*, size_t)>("write")(STDERR_FILENO, message, sizeof message - 1);
+            report("fault_shim: cannot read NUMECHO_FAULTS");
             std::abort();
         }
         items[size++] = f;
+    }
+
+    ~fault_list() {
+        for (std::size_t k = 0; k < size; ++k) {
+            if (made[items[k].call] >= items[k].n) continue;
+            char message[64] = "fault_shim: never made: ";
+            std::strcat(message, call_names[items[k].call].data());
+            char* end = message + std::strlen(message);
+            *end++ = ':';
+            *std::to_chars(end, message + sizeof message - 1, items[k].n).ptr = '\0';
+            report(message);
+        }
+    }
+
+    static void report(const char* message) {
+        static auto real_write = real<ssize_t(int, const void*, size_t)>("write");
+        (void)!real_write(STDERR_FILENO, message, std::strlen(message));
+        (void)!real_write(STDERR_FILENO, "\n", 1);
     }
 
     // Counts a call of c and gives what it must do instead, or 0.
@@ -123,11 +141,14 @@ struct fault_list {
     }
 };
 
-// Made at the first call, whenever that comes.
-int next_fault(call c) {
-    static fault_list faults;
-    return faults.next(c);
+// Made at the first call, or when the shim is loaded if that comes first.
+fault_list& faults() {
+    static fault_list list;
+    return list;
 }
+const bool made_at_load = (faults(), true);
+
+int next_fault(call c) { return faults().next(c); }
 
 // A call that fails with error.
 int fail(int error) {
