@@ -71,9 +71,10 @@ bool wait_until_writable(int fd) {
             text += n;
             size -= static_cast<std::size_t>(n);
             if (size == 0) return true;
-        } else if (n == 0) {
-            return false;  // a write that takes nothing would repeat for ever: a failure too
-        } else if (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_writable(fd))) {
+        } else if (n == 0 ||
+                   (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_writable(fd)))) {
+            // A write that takes nothing would repeat for ever: a failure
+            // too, as is any error but an interruption or a full output.
             return false;
         }
         n = ::write(fd, text, size);

@@ -127,8 +127,8 @@ struct fault_list {
 
     static void report(const char* message) {
         static auto real_write = real<ssize_t(int, const void*, size_t)>("write");
-        (void)!real_write(STDERR_FILENO, message, std::strlen(message));
-        (void)!real_write(STDERR_FILENO, "\n", 1);
+        (void)real_write(STDERR_FILENO, message, std::strlen(message));
+        (void)real_write(STDERR_FILENO, "\n", 1);
     }
 
     // Counts a call of c and gives what it must do instead, or 0.

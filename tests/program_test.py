@@ -294,6 +294,7 @@ class Faults(Folder):
             ("write:1:short write:2:short write:3:short", everything, b"", 0),
             ("write:1:short write:2:EINTR write:3:EAGAIN write:4:short", everything, b"", 0),
             ("write:2:zero", b"1.5\n", WRITE_ERROR, 1),
+            ("write:1:EINTR write:2:zero", b"", WRITE_ERROR, 1),  # errno still says EINTR
             ("write:1:short write:2:zero", b"1.", WRITE_ERROR, 1),
             ("write:1:short write:2:ENOSPC", b"1.", WRITE_ERROR, 1),
         ]
