@@ -39,7 +39,7 @@ int main() {
 
     // The scanner holds its buffer and the map of its characters' classes,
     // about 115 KB: static storage, not a stack whose size the platform
-    // picks (WebAssembly's is 64 KiB, with no guard page below it).
+    // picks (doc/design.md, The scanner and the class map, says why).
     static numecho::file_source source(*file);
     static numecho::number_scanner data(source);
     numecho::decimal i;

@@ -5,11 +5,10 @@
 //
 // A class_map keeps the masks of a whole buffer, so that each character is
 // classified once however many numbers look at it, and gives those of the 32
-// characters from any place with a load and a shift per class. Three ways
+// characters from any place with a load and a shift per class. Two ways
 // find the masks, with the same results: SSE2, sixteen characters at a time,
-// which every x86-64 processor has; AVX2, thirty-two at a time, for a large
-// file where the processor has it; and plain 64-bit arithmetic, eight at a
-// time, for every other processor. All are in this header so that the tests
+// which every x86-64 processor has, and plain 64-bit arithmetic, eight at a
+// time, for every other processor. Both are in this header so that the tests
 // can hold each to the same reference.
 
 #include <bit>
@@ -92,50 +91,6 @@ inline classes_of<std::uint16_t> classify_by_vectors(const char* p) {
 }
 #endif
 
-#if defined(NUMECHO_HAVE_AVX2)
-// The classes of the 32 characters at p, as classify_by_vectors finds them.
-// No lambdas here: they would not be compiled for AVX2.
-//
-// Each character's classes come from two small tables, one looked up by its
-// low four bits and one by its high four, as the bits that both give (the
-// nibble-table classification of G. Langdale and D. Lemire, Parsing
-// Gigabytes of JSON per Second, The VLDB Journal 28(6), 2019): digit
-// (bit 7), non-zero digit (6), full stop (5), exponent mark (4), sign (3),
-// the space (1) and the white space below it, tab to carriage return (0).
-// Each class's bit is then moved to the top of the byte, where
-// _mm256_movemask_epi8 gathers it.
-[[gnu::target("avx2")]] inline classes_of<std::uint32_t> classify_by_wide_vectors(const char* p) {
-    // By the low four bits: "0" and " "; "1" to "9", of which "5" may also be
-    // "E" or "e" and "9" a tab; the control characters, among them "+" and
-    // "-" at 0xB and 0xD; and "." at 0xE. The table is given once for each
-    // half of the register, which looks up its own half.
-    const __m256i by_low =
-        _mm256_setr_epi8('\x82', '\xC0', '\xC0', '\xC0', '\xC0', '\xD0', '\xC0', '\xC0', '\xC0', '\xC1', 0x01, 0x09,
-                         0x01, 0x09, 0x20, 0, '\x82', '\xC0', '\xC0', '\xC0', '\xC0', '\xD0', '\xC0', '\xC0', '\xC0',
-                         '\xC1', 0x01, 0x09, 0x01, 0x09, 0x20, 0);
-    // By the high four bits: the control characters, the row of the space,
-    // "." and the signs, the digits, and the two rows of "E" and "e". None
-    // with the high bit set.
-    const __m256i by_high = _mm256_setr_epi8(0x01, 0, 0x2A, '\xC0', 0x10, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
-                                             0x01, 0, 0x2A, '\xC0', 0x10, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i low = _mm256_and_si256(v, nibble);
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-    const __m256i c = _mm256_and_si256(_mm256_shuffle_epi8(by_low, low), _mm256_shuffle_epi8(by_high, high));
-    // White space is either of the two low bits: adding 0x7F to them sets the
-    // top bit when one is set. For the other classes, a shift of the 16-bit
-    // lanes moves each byte's bits within the byte, as far as its top bit.
-    const __m256i space = _mm256_add_epi8(_mm256_and_si256(c, _mm256_set1_epi8(0x03)), _mm256_set1_epi8(0x7F));
-    return {static_cast<std::uint32_t>(_mm256_movemask_epi8(c)),
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_add_epi8(c, c))),
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(c, 2))),
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(c, 3))),
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(c, 4))),
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(space))};
-}
-#endif
-
 // The classes of every character of a buffer that holds up to Size
 // characters of text.
 template <std::size_t Size>
@@ -145,10 +100,6 @@ public:
     // at for a place below n, reading text up to n + 128. n is at most Size.
     void build(const char* text, std::size_t n) {
         NUMECHO_ASSERT(n <= Size);
-#if defined(NUMECHO_HAVE_AVX2)
-        // A full buffer tells a file large enough to repay the question.
-        if (n == Size && have_avx2()) return build_by_wide_vectors(text, n);
-#endif
 #if defined(NUMECHO_HAVE_SSE2)
         build_by<classify_by_vectors>(text, n);
 #else
@@ -163,14 +114,6 @@ public:
         constexpr std::size_t width = 8 * sizeof(Mask);
         for (std::size_t k = 0; k < pieces(n, width); ++k) store(k, classify(text + width * k));
     }
-
-#if defined(NUMECHO_HAVE_AVX2)
-    // build_by<classify_by_wide_vectors>, written out so that the whole loop
-    // is compiled for AVX2.
-    [[gnu::target("avx2")]] void build_by_wide_vectors(const char* text, std::size_t n) {
-        for (std::size_t k = 0; k < pieces(n, 32); ++k) store(k, classify_by_wide_vectors(text + 32 * k));
-    }
-#endif
 
     // The classes of the 32 characters from place q, which is below the n of
     // the last build.

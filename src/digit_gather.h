@@ -2,7 +2,7 @@
 
 // The significant digits of a short number, copied with the full stop taken
 // out, a word at a time and with no branch on where the stop stands: the one
-// step of the scanner's word scan that vector registers do better than
+// step of the scanner's token scan that vector registers do better than
 // 64-bit words. Both ways are here, so that the tests can hold them to the
 // same result.
 
@@ -16,7 +16,7 @@
 namespace numecho {
 
 // The longest text the gathering is asked to take: the digits of the
-// scanner's longest word.
+// scanner's longest token.
 constexpr int gather_window = 24;
 
 // Copies the digits that start at digits to out, the full stop that stands

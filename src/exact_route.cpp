@@ -83,12 +83,4 @@ std::optional<double> to_double(const decimal& number) {
     return nearest_double(text, exponent_end, number);
 }
 
-line_length echo_line_exact(const decimal& number, char* out) {
-    const std::optional<double> value = to_double(number);
-    if (!value) return std::nullopt;
-    const std::size_t n = format_general(*value, out);
-    out[n] = '\n';
-    return n + 1;
-}
-
 }  // namespace numecho

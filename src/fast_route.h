@@ -29,8 +29,11 @@ struct six_digits {
 // doubles from the least normal one, about 2.2e-308, to the greatest, about
 // 1.8e308, hold them all), and for zero. A number that lies exactly on a
 // midpoint (its seventh significant digit a 5 and then only zeros, fourteen
-// digits at most) from 1e-16 to 1e15 it rounds itself, by the double nearest
-// it, found exactly.
+// digits at most) from 1e6 to 1e15 is a double itself, and it rounds it to
+// the even sixth digit. One from 1e-16 to 1e6 it rounds by the double nearest
+// it, found exactly, where doubles are computed in their own precision
+// (FLT_EVAL_METHOD 0); where they are not (x87), it returns nothing for those
+// too.
 std::optional<six_digits> round_to_six_digits(const decimal& number);
 
 }  // namespace numecho

@@ -27,10 +27,10 @@ bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 // zero.
 constexpr std::int64_t exponent_cap = INT64_C(100000000000000000);
 
-// The longest word the word scan takes.
-constexpr int word_window = gather_window;
+// The longest token the token scan takes.
+constexpr int token_window = gather_window;
 
-// Scans the common number: a word of at most word_window characters that is
+// Scans the common number: a token of at most token_window characters that is
 // wholly a number, with an exponent of at most four digits, followed by white
 // space; c holds the classes of the 32 characters from p. Reads up to 57
 // characters from p, which may go past the end of what was read, where the
@@ -38,13 +38,13 @@ constexpr int word_window = gather_window;
 // the white space with them, or 0, having changed nothing that matters, when
 // the text is anything else: the general scan then takes it from p.
 //
-// It finds the parts of the word from masks of its character classes, with
+// It finds the parts of the token from masks of its character classes, with
 // no branch on the shape of the number, so that numbers of mixed shapes cost
 // the same.
-std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
-    // The word runs to the first white space, or to 31 when none is within
+std::size_t scan_token(const char* p, const window_classes& c, decimal& out) {
+    // The token runs to the first white space, or to 31 when none is within
     // the 32 characters; the test of what may stand where below refuses any
-    // longer than word_window.
+    // longer than token_window.
     const int length = std::countr_zero(c.space | 1u << 31);
 
     // An optional sign, digits with at most one full stop, then optionally
@@ -59,10 +59,10 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     // below, whose result is then dropped.
     const int exponent_digits = length - exponent_start + 2 * static_cast<int>(marks == 0);
     // What may stand where: digits, the first mark, the first full stop before
-    // it, and a sign first or just after the mark, all within word_window.
+    // it, and a sign first or just after the mark, all within token_window.
     // Anything else, a character of no number among them, is a fault, and all
     // the tests cost one branch, which rarely goes the other way.
-    constexpr std::uint32_t window = (1u << word_window) - 1;
+    constexpr std::uint32_t window = (1u << token_window) - 1;
     const std::uint32_t allowed = (c.digit | 1u << mark | 1u << point | (c.sign & (1u | exponent_sign))) & window;
     const bool valid = ((within & ~allowed) == 0) && (std::countr_zero(c.digit) < mark) &&  // a digit before the mark
                        (static_cast<unsigned>(exponent_digits - 1) < 4);
@@ -76,7 +76,7 @@ std::size_t scan_word(const char* p, const window_classes& c, decimal& out) {
     // when it stands before lead. It is among them exactly when that place is
     // before the mark: it is never at lead itself, save in a zero, where no
     // digit comes before the mark.
-    const int cut = static_cast<int>(std::min(static_cast<unsigned>(point - lead), unsigned{word_window}));
+    const int cut = static_cast<int>(std::min(static_cast<unsigned>(point - lead), unsigned{token_window}));
     const int count = mark - lead - static_cast<int>(cut < mark - lead);
     const char* digits = p + lead;
     gather_digits(digits, cut, count, out.digits);
@@ -102,13 +102,13 @@ std::size_t number_scanner::refill() {
         return 0;
     }
     const std::size_t n = *read;
-    // The word scan and the class map read past what was read: set those
+    // The token scan and the class map read past what was read: set those
     // bytes, so that none they read is left unset. Only these: touching the
     // whole buffer would cost a start-up on a small file a page fault for
     // each of its pages.
     std::memset(buf_ + n, 0, read_ahead);
-    // The first of them is of no class and above the space, so that the word
-    // scan never takes a word that meets the end: the next read may go on
+    // The first of them is of no class and above the space, so that the token
+    // scan never takes a token that meets the end: the next read may go on
     // with it.
     buf_[n] = sentinel;
     classes_.build(buf_, n);
@@ -121,7 +121,7 @@ scan_status number_scanner::next(decimal& out) {
     std::size_t q = pos_;
     for (; q != end_; ++q) {
         if (!is_space(static_cast<unsigned char>(buf_[q]))) {
-            if (const std::size_t taken = scan_word(buf_ + q, classes_.at(q), out)) {
+            if (const std::size_t taken = scan_token(buf_ + q, classes_.at(q), out)) {
                 pos_ = q + taken;
                 return scan_status::number;
             }

@@ -42,7 +42,7 @@ public:
     scan_status next(decimal& out);
 
 private:
-    // next() for all that the word scan does not take: the numbers it reads
+    // next() for all that the token scan does not take: the numbers it reads
     // a character at a time, refills, the end and errors.
     scan_status next_in_general(decimal& out);
     // Reads the next piece of input into the buffer; returns its length, or 0

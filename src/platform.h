@@ -30,9 +30,10 @@ void close_file(file f);
 file standard_output();
 file standard_error();
 
-// Writes all of text, going on after short writes and interrupted calls, and
-// waiting while the file cannot take more just now (a non-blocking pipe whose
-// reader is slow). Returns false when a write fails.
+// Writes all of text, size characters and at least one, going on after short
+// writes and interrupted calls, and waiting while the file cannot take more
+// just now (a non-blocking pipe whose reader is slow). Returns false when a
+// write fails.
 bool write_all(file f, const char* text, std::size_t size);
 
 // Gives the line of n characters at line, which ends in a line feed, the

@@ -61,23 +61,34 @@ bool wait_until_writable(int fd) {
     }
 }
 
+// write_all after a first write that did not take the whole text, whose
+// result was n: goes on after short writes and interrupted calls, and waits
+// while the file cannot take more. Kept out of write_all, so that the common
+// call, one write that takes the whole line, has none of its frame.
+[[gnu::noinline, gnu::cold]] bool write_rest(int fd, const char* text, std::size_t size, ssize_t n) {
+    for (;;) {
+        if (n > 0) {
+            text += n;
+            size -= static_cast<std::size_t>(n);
+            if (size == 0) return true;
+        } else if (n == 0 ||
+                   (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_writable(fd)))) {
+            // A write that takes nothing would repeat for ever: a failure
+            // too, as is any error but an interruption or a full output.
+            return false;
+        }
+        n = ::write(fd, text, size);
+    }
+}
+
 }  // namespace
 
 bool write_all(file f, const char* text, std::size_t size) {
+    NUMECHO_ASSERT(size > 0);
     const int fd = static_cast<int>(f);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, text, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_writable(fd)) continue;
-            return false;
-        }
-        // A write that takes nothing would repeat for ever: a failure too.
-        if (n == 0) return false;
-        text += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    const ssize_t n = ::write(fd, text, size);
+    if (n == static_cast<ssize_t>(size)) return true;
+    return write_rest(fd, text, size, n);
 }
 
 }  // namespace numecho::platform

@@ -59,11 +59,6 @@ TEST(CharacterClasses, AgreeWithOneCharacterAtATime) {
 #if defined(NUMECHO_HAVE_SSE2)
         expect_same(numecho::classify_by_vectors(text.data()), one_at_a_time(text.data(), 16), text);
 #endif
-#if defined(NUMECHO_HAVE_AVX2)
-        if (numecho::have_avx2()) {
-            expect_same(numecho::classify_by_wide_vectors(text.data()), one_at_a_time(text.data(), 32), text);
-        }
-#endif
         if (HasFailure()) return;
     }
 }
@@ -79,9 +74,6 @@ TEST(CharacterClasses, EveryByteInEveryPlace) {
         expect_same(numecho::classify_by_words(text), one_at_a_time(text, 8), where);
 #if defined(NUMECHO_HAVE_SSE2)
         expect_same(numecho::classify_by_vectors(text), one_at_a_time(text, 16), where);
-#endif
-#if defined(NUMECHO_HAVE_AVX2)
-        if (numecho::have_avx2()) expect_same(numecho::classify_by_wide_vectors(text), one_at_a_time(text, 32), where);
 #endif
     }
 }
@@ -114,11 +106,6 @@ TEST(CharacterClasses, MapGivesTheWindowFromEveryPlace) {
 #if defined(NUMECHO_HAVE_SSE2)
     check_map(
         [](test_map& map, const char* text, std::size_t n) { map.build_by<numecho::classify_by_vectors>(text, n); });
-#endif
-#if defined(NUMECHO_HAVE_AVX2)
-    if (numecho::have_avx2()) {
-        check_map([](test_map& map, const char* text, std::size_t n) { map.build_by_wide_vectors(text, n); });
-    }
 #endif
 }
 

@@ -1,5 +1,5 @@
-// The six-digit general notation, checked against the C library's "%.6g" on
-// every exponent and on many random doubles.
+// The six-digit general notation, by both writers, checked against the C
+// library's "%.6g" on every exponent and on many random doubles.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "format_general.h"
+#include "format_six_digits.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string six_digits(double value) {
     }
     int exponent = 0;
     std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
-    char out[numecho::general_room];
+    char out[numecho::six_digits_room];
     const std::size_t n = numecho::format_six_digits(std::signbit(value), digits, exponent, out);
     EXPECT_EQ(out[n], '\n') << value;
     return std::string(out, n);
@@ -122,7 +123,7 @@ TEST(FormatGeneral, EveryExponentAgreesWithPrintf) {
 // Where preconditions are checked, breaking one stops the program with its
 // text: an exponent beyond every double's, and a first digit of 0.
 TEST(FormatGeneralDeathTest, BrokenPreconditionsStop) {
-    char out[numecho::general_room];
+    char out[numecho::six_digits_room];
     EXPECT_DEATH(numecho::format_six_digits(false, 0x313131313131, 309, out), "precondition broken: exponent");
     EXPECT_DEATH(numecho::format_six_digits(false, 0x313131313130, 0, out), "precondition broken");
 }

@@ -177,6 +177,14 @@ class Failures(Folder):
         self.assertEqual((result.stderr, result.returncode), (b"", 0))
 
     @NEEDS_POSIX
+    def test_closed_input(self):
+        # The data file then opens as descriptor 0, which is as good as any.
+        self.write_data(b"1 2 3")
+        result = subprocess.run(["sh", "-c", 'exec "$@" <&-', "sh", *RUNNER, PROGRAM], cwd=self.folder,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (lines(b"1\n2\n3\n"), b"", 0))
+
+    @NEEDS_POSIX
     @not_under_wasi("node puts /dev/null in place of a closed standard output before the program starts")
     def test_closed_output(self):
         self.write_data(b"1 2 3")
@@ -255,7 +263,8 @@ class Faults(Folder):
     def run_with_faults(self, **settings):
         # A sanitized program accepts a preloaded library only when told to.
         asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-        env = dict(os.environ, LD_PRELOAD=SHIM, ASAN_OPTIONS=asan,
+        faults = {"NUMECHO_FAULTS": settings.pop("faults")} if "faults" in settings else {}
+        env = dict(os.environ, LD_PRELOAD=SHIM, ASAN_OPTIONS=asan, **faults,
                    **{f"NUMECHO_FAIL_{k.upper()}_AFTER": str(v) for k, v in settings.items()})
         return run(self.folder, env=env)
 
@@ -277,6 +286,39 @@ class Faults(Folder):
         self.write_data(b"1 2 3 4 5")
         result = self.run_with_faults(write=2)
         self.assertEqual((result.stdout, result.stderr, result.returncode), (b"1\n2\n", WRITE_ERROR, 1))
+
+    def test_a_fault_at_each_call(self):
+        # One call of the seam failing or falling short, numbered among the
+        # calls of its kind (see fault_shim.cpp), on the lines "1.5", "-2"
+        # and "3e+07": what must come out, and the status.
+        everything = b"1.5\n-2\n3e+07\n"
+        table = [
+            ("open:1:EACCES", b"", NOT_FOUND, 255),
+            ("fstat:1:EIO", b"", NOT_FOUND, 255),
+            ("read:1:EINTR", everything, b"", 0),
+            ("read:1:EIO", b"", READ_ERROR, 1),
+            ("read:2:EIO", b"1.5\n-2\n", READ_ERROR, 1),
+            ("close:1:EIO", everything, b"", 0),
+            ("write:1:ENOSPC", b"", WRITE_ERROR, 1),
+            ("write:3:EIO", b"1.5\n-2\n", WRITE_ERROR, 1),
+            ("write:2:EINTR", everything, b"", 0),
+            ("write:2:EINTR write:3:EINTR", everything, b"", 0),
+            ("write:2:EAGAIN", everything, b"", 0),
+            ("write:2:EAGAIN poll:1:EINTR poll:2:EAGAIN", everything, b"", 0),
+            ("write:2:EAGAIN poll:1:ENOMEM", b"1.5\n", WRITE_ERROR, 1),
+            ("write:1:short", everything, b"", 0),
+            ("write:1:short write:2:short write:3:short", everything, b"", 0),
+            ("write:1:short write:2:EINTR write:3:EAGAIN write:4:short", everything, b"", 0),
+            ("write:2:zero", b"1.5\n", WRITE_ERROR, 1),
+            ("write:1:EINTR write:2:zero", b"", WRITE_ERROR, 1),  # errno still says EINTR
+            ("write:1:short write:2:zero", b"1.", WRITE_ERROR, 1),
+            ("write:1:short write:2:ENOSPC", b"1.", WRITE_ERROR, 1),
+        ]
+        self.write_data(b"1.5 -2 3e7")
+        for faults, out, err, status in table:
+            with self.subTest(faults=faults):
+                result = self.run_with_faults(faults=faults)
+                self.assertEqual((result.stdout, result.stderr, result.returncode), (out, err, status))
 
 
 @NEEDS_POSIX
