@@ -83,12 +83,13 @@ unmount() {
 trap unmount EXIT
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 as_newcomer() { in_root runuser -l newcomer -c "cd numecho && $1"; }
-# Each line of a block, one after the other, in the one export.
+# Each line of a block, one after the other, in the one export; with a
+# LOG, the output of all of them goes there.
 run_lines() {
   local line
   while IFS= read -r line; do
     [ -n "$line" ] || continue
-    step "$line" "" as_newcomer "$line"
+    step "$line" "${2:-}" as_newcomer "$line"
   done <<<"$1"
 }
 
@@ -115,11 +116,11 @@ for suite in "${suites[@]}"; do
   git archive --format=tar HEAD | tar -x -C "$root/home/newcomer/numecho"
   in_root chown -R newcomer:newcomer /home/newcomer/numecho
 
-  run_lines "$install_lines"
+  run_lines "$install_lines" "$(dirname "$root")/install.log"
   run_lines "$command_lines"
   if $checks; then
-    run_lines "sudo .ci/install-deps.sh --strict presets bench
-.ci/check-format.sh
+    run_lines "sudo .ci/install-deps.sh --strict presets bench" "$(dirname "$root")/install-deps.log"
+    run_lines ".ci/check-format.sh
 .ci/clang-tidy.sh
 cmake --preset bench && cmake --build --preset bench --target numecho make_corpus floor
 bench/instructions.sh build-bench"
