@@ -121,10 +121,13 @@ resolve() {
   qemu=$(first_available qemu-user-static qemu-user)
 }
 
+# A version is complete when the suite has all of it, the shared libc++ of
+# that version too: Debian 13's libc++-22-dev comes with libc++1-19, which
+# lacks symbols that the 22 headers use.
 llvm_complete() {
   local package
-  for package in "clang-$1" "libc++-$1-dev" "libc++abi-$1-dev" "lld-$1" "libc++-$1-dev-wasm32" \
-    "libc++abi-$1-dev-wasm32" "libclang-rt-$1-dev-wasm32"; do
+  for package in "clang-$1" "libc++-$1-dev" "libc++1-$1" "libc++abi-$1-dev" "libc++abi1-$1" "lld-$1" \
+    "libc++-$1-dev-wasm32" "libc++abi-$1-dev-wasm32" "libclang-rt-$1-dev-wasm32"; do
     available "$package" || return 1
   done
 }

@@ -3,7 +3,8 @@
 # names that version; by default it is the newest N for which Debian's
 # /usr/lib/llvm-N holds clang++ and every file of NUMECHO_LLVM_NEEDS (paths
 # below /usr/lib/llvm-N, where @N@ stands for N), which the including file
-# sets.
+# sets. A file that is a link into another version's folder does not count:
+# Debian 13's libc++ 22 links its shared library to libc++ 19's.
 if(NOT NUMECHO_LLVM_VERSION)
   file(GLOB numecho_llvm_folders LIST_DIRECTORIES true /usr/lib/llvm-*)
   set(numecho_llvm_found "")
@@ -15,7 +16,8 @@ if(NOT NUMECHO_LLVM_VERSION)
     set(complete TRUE)
     foreach(need IN ITEMS bin/clang++ ${NUMECHO_LLVM_NEEDS})
       string(REPLACE "@N@" "${n}" need "${need}")
-      if(NOT EXISTS "${folder}/${need}")
+      file(REAL_PATH "${folder}/${need}" real)
+      if(NOT EXISTS "${real}" OR (real MATCHES "/llvm-[0-9]+/" AND NOT real MATCHES "/llvm-${n}/"))
         set(complete FALSE)
       endif()
     endforeach()
