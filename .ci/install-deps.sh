@@ -121,15 +121,23 @@ resolve() {
   qemu=$(first_available qemu-user-static qemu-user)
 }
 
-# A version is complete when the suite has all of it, the shared libc++ of
-# that version too: Debian 13's libc++-22-dev comes with libc++1-19, which
-# lacks symbols that the 22 headers use.
+# The LLVM version of the shared libc++ that libc++-N-dev comes with: its
+# Depends names libc++1-M (Debian 12 and 13) or libc++1 (>= M.x) (testing).
+libcxx_runtime_version() {
+  depends "libc++-$1-dev" | tr ',' '\n' |
+    sed -n -e 's/^ *libc++1-\([0-9][0-9]*\)\( .*\)\{0,1\}$/\1/p' \
+      -e 's/^ *libc++1 ([^0-9]*\([0-9]*:\)\{0,1\}\([0-9][0-9]*\)\..*$/\2/p' | head -n 1
+}
+# A version is complete when the suite has all of it, its shared libc++
+# too: Debian 13's libc++-22-dev comes with libc++1-19, which lacks
+# symbols that the 22 headers use.
 llvm_complete() {
   local package
-  for package in "clang-$1" "libc++-$1-dev" "libc++1-$1" "libc++abi-$1-dev" "libc++abi1-$1" "lld-$1" \
-    "libc++-$1-dev-wasm32" "libc++abi-$1-dev-wasm32" "libclang-rt-$1-dev-wasm32"; do
+  for package in "clang-$1" "libc++-$1-dev" "libc++abi-$1-dev" "lld-$1" "libc++-$1-dev-wasm32" \
+    "libc++abi-$1-dev-wasm32" "libclang-rt-$1-dev-wasm32"; do
     available "$package" || return 1
   done
+  [ "$(libcxx_runtime_version "$1")" = "$1" ]
 }
 
 first_available() {
