@@ -13,11 +13,17 @@ set(NUMECHO_LLVM_NEEDS bin/wasm-ld lib/wasm32-wasi/libc++.a lib/clang/@N@/lib/wa
 include(${CMAKE_CURRENT_LIST_DIR}/llvm-version.cmake)
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-# WASI has no threads and, in this libc++, no exceptions.
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
+# WASI has no threads and, in this libc++, no exceptions. It has no signals
+# either: GoogleTest from 1.16 (Debian 13) includes <csignal>, which
+# wasi-libc allows only with its emulation; numecho itself raises none.
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -D_WASI_EMULATED_SIGNAL")
 # The stack goes first in memory, below the data, so that a stack that
-# outgrows its room traps rather than writes over static storage.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -Wl,--stack-first")
+# outgrows its room traps rather than writes over static storage. A main
+# that takes arguments, as GoogleTest's gtest_main has, comes from an
+# archive only when something asks for it: the wasi-libc of Debian 13
+# refers to it weakly, which takes nothing from an archive, and the test
+# program then traps at once.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -Wl,--stack-first -Wl,--undefined=__main_argc_argv -lwasi-emulated-signal")
 # Tried compilations are linked too, which needs a whole program.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
 # node 18, Debian's, needs the flag for WASI; later ones take it and ignore it.
