@@ -54,14 +54,19 @@ root=false
 [ "$(id -u)" = 0 ] && root=true
 
 # The suite's package lists, fetched once when they are empty or when a
-# package asked for is unknown to them.
+# package asked for is unknown to them. Without root, lists that are there
+# serve as they are; none at all is an error.
 updated=false
 update_lists() {
   $updated && return 1
   updated=true
   if ! $root; then
-    echo "install-deps.sh: the package lists must be updated, which needs root (run it with sudo)"
-    exit 1
+    if ! compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
+      echo "install-deps.sh: the package lists are empty; fetching them needs root (run it with sudo)"
+      exit 1
+    fi
+    echo "install-deps.sh: the package lists may be out of date (apt-get update needs root)"
+    return 1
   fi
   echo "install-deps.sh: apt-get update"
   # Called where set -e does not hold, so a failure is checked here.
