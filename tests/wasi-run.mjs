@@ -1,6 +1,6 @@
 // Runs a WASI program under node, as an emulator runs a cross build's
 // program:
-//   node --no-warnings --experimental-wasi-unstable-preview1 wasi-run.mjs PROGRAM [ARGUMENT]...
+//   node --no-warnings --experimental-wasi-unstable-preview1 tests/wasi-run.mjs PROGRAM [ARGUMENT]...
 // The working folder is preopened as ".", so the program finds its files
 // by relative names; standard input, output and error are node's own, and the
 // program's exit status is node's.
