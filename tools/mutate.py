@@ -38,6 +38,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_EQUIVALENTS = os.path.join(ROOT, "tools", "mutation-equivalents.txt")
 DEFAULT_FILES = ["src/*.cpp", "src/*.h", "main.cpp"]
 DEFAULT_CTEST = ["-LE", "valgrind", "-E", "_tree$", "--stop-on-failure"]
+# Optimized as Release is, preconditions unchecked as there, but without the
+# link-time optimization of Release, whose link would take most of each
+# mutant's build.
+DEFAULT_CMAKE = ["-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"]
 
 
 @dataclass
@@ -329,7 +333,7 @@ class Worker:
             dst = os.path.join(self.tree, rel)
             os.makedirs(os.path.dirname(dst), exist_ok=True)
             shutil.copy2(os.path.join(ROOT, rel), dst)
-        configure = ["cmake", "-S", self.tree, "-B", self.build, "-DNUMECHO_WERROR=OFF"] + self.args.cmake_arg
+        configure = ["cmake", "-S", self.tree, "-B", self.build, "-DNUMECHO_WERROR=OFF"] + DEFAULT_CMAKE + self.args.cmake_arg
         if shutil.which("ninja"):
             configure += ["-G", "Ninja"]
         self.run(configure, 600)
@@ -355,7 +359,8 @@ class Worker:
                 return None
 
     def test(self):
-        command = ["ctest", "--test-dir", self.build, "--timeout", str(self.args.timeout)] + self.args.ctest
+        command = ["ctest", "--test-dir", self.build, "--timeout", str(self.args.timeout), "-j",
+                   str(self.args.test_jobs)] + self.args.ctest
         # All of ctest's tests at their timeout, as a bound on the whole.
         code = self.run(command, self.args.timeout * 40)
         return "passed" if code == 0 else "failed"
@@ -477,9 +482,11 @@ def main():
     parser.add_argument("--seed", type=int, default=1, help="seed of the draw (default: 1)")
     parser.add_argument("--jobs", type=int, default=4, help="mutants built and tested at once (default: 4)")
     parser.add_argument("--build-jobs", type=int, default=1, help="compiler jobs per mutant (default: 1)")
-    parser.add_argument("--timeout", type=int, default=60, help="seconds each test may take (default: 60)")
+    parser.add_argument("--test-jobs", type=int, default=2, help="tests run at once per mutant (default: 2)")
+    parser.add_argument("--timeout", type=int, default=30, help="seconds each test may take (default: 30)")
     parser.add_argument("--equivalents", default=DEFAULT_EQUIVALENTS, help="the list of equivalent mutants")
-    parser.add_argument("--cmake-arg", action="append", default=[], help="passed to cmake when configuring")
+    parser.add_argument("--cmake-arg", action="append", default=[],
+                        help=f"passed to cmake when configuring, after {' '.join(DEFAULT_CMAKE)}")
     parser.add_argument("--ctest", nargs=argparse.REMAINDER, default=DEFAULT_CTEST,
                         help=f"ctest's options, the rest of the line (default: {' '.join(DEFAULT_CTEST)})")
     parser.add_argument("--json", help="also write the outcome of each mutant here")
