@@ -31,7 +31,6 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 from dataclasses import dataclass, field
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -341,6 +340,25 @@ class Worker:
             raise RuntimeError(f"the unchanged tree does not build: see {self.log}")
         if self.test() != "passed":
             raise RuntimeError(f"the tests fail on the unchanged tree: see {self.log}")
+        # The files this build compiles, the headers they include with them,
+        # from Ninja's record of what each object depends on: a mutant of any
+        # other file is not built in. Without Ninja every mutant is built.
+        self.built_in = None
+        if shutil.which("ninja") and self.run(["ninja", "-C", self.build, "-t", "deps"], 120) == 0:
+            self.built_in = {os.path.realpath(os.path.join(self.build, line.strip()))
+                             for line in self.output.splitlines() if line.startswith(" ")}
+        self.programs = self.fingerprint()
+
+    def fingerprint(self):
+        """The hashes of the executables and libraries the tests run."""
+        found = {}
+        for folder, _, names in os.walk(self.build):
+            for name in names:
+                path = os.path.join(folder, name)
+                if "CMakeFiles" not in path and os.access(path, os.X_OK) and not name.endswith((".sh", ".py")):
+                    with open(path, "rb") as f:
+                        found[os.path.relpath(path, self.build)] = hashlib.sha256(f.read()).hexdigest()
+        return found
 
     def run(self, command, timeout):
         """Runs command with its output to the log; returns its status, None
@@ -359,11 +377,16 @@ class Worker:
                 return None
 
     def test(self):
+        """"passed", or "failed" with the names of the tests that failed."""
         command = ["ctest", "--test-dir", self.build, "--timeout", str(self.args.timeout), "-j",
                    str(self.args.test_jobs)] + self.args.ctest
         # All of ctest's tests at their timeout, as a bound on the whole.
         code = self.run(command, self.args.timeout * 40)
-        return "passed" if code == 0 else "failed"
+        if code == 0:
+            return "passed"
+        failed = re.findall(r"Test +#\d+: (\S+) \.*\s*\*+(\w+)", self.output)
+        self.failed = ", ".join(f"{name} ({how.lower()})" for name, how in failed) or "ctest"
+        return "failed"
 
     def try_mutant(self, mutant):
         target = os.path.join(self.tree, mutant.path)
@@ -371,24 +394,28 @@ class Worker:
             original = f.read()
         lines = original.split("\n")
         lines[mutant.line - 1] = mutant.new_line
-        stamp = time.time()
+        if self.built_in is not None and os.path.realpath(target) not in self.built_in:
+            return "not built in"
         try:
-            write(target, "\n".join(lines), stamp)
+            write(target, "\n".join(lines))
             built = self.run(["cmake", "--build", self.build, "--parallel", str(self.args.build_jobs)], 600)
             if built != 0:
                 return "not compiled"
-            if "no work to do" in self.output:
-                return "not built in"  # nothing this build compiles includes the file
+            # The compiler may make the very same code of a mutant: a
+            # branch that the preprocessor or an if constexpr drops, a value
+            # that is never read. No test can tell it apart.
+            if self.fingerprint() == self.programs:
+                return "same code"
             return "killed" if self.test() == "failed" else "survived"
         finally:
-            # Newer than the mutant, so that the next build compiles it again.
-            write(target, original, stamp + 1)
+            # Written after the mutant's objects, so newer than they are: the
+            # next build compiles the file again.
+            write(target, original)
 
 
-def write(path, text, stamp):
+def write(path, text):
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
-    os.utime(path, (stamp, stamp))
 
 
 def tree_files():
@@ -408,27 +435,44 @@ def run_sample(sample, args):
     free = list(workers)
     lock = threading.Lock()
     results = {}
+    killed_by = {}
     done = [0]
 
     def one(mutant):
         with lock:
             worker = free.pop()
         try:
+            worker.failed = ""
             outcome = worker.try_mutant(mutant)
+            killed_by[mutant.ident] = worker.failed
         finally:
             with lock:
                 free.append(worker)
         with lock:
             done[0] += 1
             results[mutant.ident] = outcome
-            print(f"[{done[0]}/{len(sample)}] {outcome}: {mutant.describe()}", file=sys.stderr, flush=True)
+            by = f" by {killed_by[mutant.ident]}" if outcome == "killed" else ""
+            print(f"[{done[0]}/{len(sample)}] {outcome}{by}: {mutant.describe()}", file=sys.stderr, flush=True)
         return outcome
 
     with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
         list(pool.map(one, sample))
+
+    # Each tree is back as it was: its build must pass again, or the
+    # outcomes above are not to be trusted (a stale object, a flaky test).
+    def recheck(worker):
+        built = worker.run(["cmake", "--build", worker.build, "--parallel", str(args.build_jobs)], 1200)
+        return built == 0 and worker.test() == "passed"
+
+    with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
+        rechecked = list(pool.map(recheck, workers))
+    if not all(rechecked):
+        print(f"WARNING: {rechecked.count(False)} of the trees, restored, fail their tests: see the logs in {base}",
+              file=sys.stderr)
+        args.keep = True
     if not args.keep:
         shutil.rmtree(base, ignore_errors=True)
-    return results
+    return results, killed_by
 
 
 # ---------------------------------------------------------------- reporting
@@ -439,12 +483,10 @@ def report(sample, results, equivalents, out):
         table = {}
         for m in sample:
             row = table.setdefault(key(m), {"compiled": 0, "killed": 0, "survived": 0, "equivalent": 0,
-                                            "not compiled": 0})
+                                            "not compiled": 0, "not built in": 0, "same code": 0})
             outcome = results.get(m.ident, "equivalent")
-            if outcome == "equivalent":
-                row["equivalent"] += 1
-            elif outcome in ("not compiled", "not built in"):
-                row["not compiled"] += 1
+            if outcome in ("equivalent", "not compiled", "not built in", "same code"):
+                row[outcome] += 1
             else:
                 row["compiled"] += 1
                 row[outcome] += 1
@@ -455,19 +497,23 @@ def report(sample, results, equivalents, out):
 
     def print_table(title, table):
         print(f"\n{title:<28} {'compiled':>8} {'killed':>7} {'survived':>8} {'score':>6} {'listed':>6} "
-              f"{'no build':>8}", file=out)
+              f"{'no build':>8} {'not in':>6} {'same':>5}", file=out)
         for name in sorted(table):
             r = table[name]
             print(f"{name:<28} {r['compiled']:>8} {r['killed']:>7} {r['survived']:>8} {score(r):>6} "
-                  f"{r['equivalent']:>6} {r['not compiled']:>8}", file=out)
+                  f"{r['equivalent']:>6} {r['not compiled']:>8} {r['not built in']:>6} {r['same code']:>5}", file=out)
 
     total = tally(lambda m: "all")["all"] if sample else None
     if total:
-        print(f"mutants tried: {len(sample)}; not compiled {total['not compiled']}, compiled {total['compiled']}, "
+        print(f"mutants tried: {len(sample)}; not compiled {total['not compiled']}, in no file this build compiles "
+              f"{total['not built in']}, compiled to the same code {total['same code']}, "
+              f"compiled {total['compiled']}, "
               f"killed {total['killed']}, survived {total['survived']}, score {score(total)}; "
               f"listed as equivalent and not built: {total['equivalent']}", file=out)
     print_table("by file", tally(lambda m: m.path))
     print_table("by operator", tally(lambda m: m.operator))
+    print("(listed: in the list of equivalents, not built; no build: did not compile; not in: in no file that this "
+          "build compiles; same: compiled to the same programs, not tested)", file=out)
     survivors = [m for m in sample if results.get(m.ident) == "survived"]
     print(f"\nsurvivors ({len(survivors)}), each as file:line: before -> after [id]:", file=out)
     for m in survivors:
@@ -483,7 +529,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=4, help="mutants built and tested at once (default: 4)")
     parser.add_argument("--build-jobs", type=int, default=1, help="compiler jobs per mutant (default: 1)")
     parser.add_argument("--test-jobs", type=int, default=2, help="tests run at once per mutant (default: 2)")
-    parser.add_argument("--timeout", type=int, default=30, help="seconds each test may take (default: 30)")
+    parser.add_argument("--timeout", type=int, default=60, help="seconds each test may take (default: 60)")
     parser.add_argument("--equivalents", default=DEFAULT_EQUIVALENTS, help="the list of equivalent mutants")
     parser.add_argument("--cmake-arg", action="append", default=[],
                         help=f"passed to cmake when configuring, after {' '.join(DEFAULT_CMAKE)}")
@@ -512,12 +558,13 @@ def main():
     to_build = [m for m in sample if m.ident not in equivalents]
     print(f"{len(mutants)} mutants in {len(paths)} files; trying {len(sample)} (seed {args.seed}), "
           f"{len(sample) - len(to_build)} of them listed as equivalent", file=sys.stderr)
-    results = run_sample(to_build, args) if to_build else {}
+    results, killed_by = run_sample(to_build, args) if to_build else ({}, {})
     report(sample, results, equivalents, sys.stdout)
     if args.json:
         with open(args.json, "w") as f:
             json.dump([{"id": m.ident, "file": m.path, "line": m.line, "operator": m.operator, "before": m.before,
-                        "after": m.after, "outcome": results.get(m.ident, "equivalent")} for m in sample], f, indent=1)
+                        "after": m.after, "outcome": results.get(m.ident, "equivalent"),
+                        "killed_by": killed_by.get(m.ident, "")} for m in sample], f, indent=1)
     return 0
 
 
