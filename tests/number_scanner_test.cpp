@@ -44,6 +44,8 @@ struct echo_case {
     std::string expected;
 };
 
+const std::string tie_of_1_000005 = "1.00000499999999992173371765602496452629566192626953125";
+
 const std::vector<echo_case> cases = {
     // whitespace and separation
     {"", "|end"},
@@ -141,6 +143,10 @@ const std::vector<echo_case> cases = {
     {"1" + std::string(1000, '0') + "e-1000", "1|end"},
     {"0." + std::string(1000, '0') + "123e1001", "1.23|end"},
     {std::string(2000, '9') + "e-2000", "1|end"},
+    // The midpoint of the doubles on either side of 1.000005, 54 digits, to
+    // 800 digits with zeros: after them, one digit not 0 takes it above.
+    {tie_of_1_000005 + std::string(746, '0') + "1", "1.00001|end"},
+    {tie_of_1_000005 + std::string(800, '0'), "1|end"},
 };
 
 TEST(NumberScanner, WholeText) {
