@@ -43,6 +43,8 @@ struct echo_case {
     std::string expected;
 };
 
+const std::string tie_of_1_000005 = "1.00000499999999992173371765602496452629566192626953125";
+
 const std::vector<echo_case> cases = {
     // whitespace and separation
     {"", "|end"},
@@ -58,6 +60,7 @@ const std::vector<echo_case> cases = {
     {"4 5 x 6", "4 5|stop"},
     {"12abc", "12|stop"},
     {"1,5", "1|stop"},
+    {"2:5", "2|stop"},  // the character after the nine
     {"1e999 2", "|range"},
     {"-1e999", "|range"},
     {"1.7976931348623158e308", "1.79769e+308|end"},
@@ -127,10 +130,22 @@ const std::vector<echo_case> cases = {
     {"2e-324", "0|end"},
     {"-1e-400", "0|end"},
     {"1e-99999999999999999999999999", "0|end"},
+    // The first number of a text always takes the general scan; those after
+    // it, short and followed by white space, the word scan.
+    {"0 1e5-3 7", "0 100000 -3 7|end"},
+    {"0 1-e55 0", "0 1|stop"},
+    {"0 0E 0", "0 0|stop"},
+    {"0 1Ee5 0", "0 1|stop"},
+    {"0 .+9 0", "0|stop"},
+    {"0." + std::string(801, '1') + " 1e-310 7", "0.111111 1e-310 7|end"},  // after dropped digits that were not 0
     // long texts keep a bounded number of digits
     {"1" + std::string(1000, '0') + "e-1000", "1|end"},
     {"0." + std::string(1000, '0') + "123e1001", "1.23|end"},
     {std::string(2000, '9') + "e-2000", "1|end"},
+    // The midpoint of the doubles on either side of 1.000005, 54 digits, to
+    // 800 digits with zeros: after them, one digit not 0 takes it above.
+    {tie_of_1_000005 + std::string(746, '0') + "1", "1.00001|end"},
+    {tie_of_1_000005 + std::string(800, '0'), "1|end"},
 };
 
 TEST(NumberScanner, WholeText) {
