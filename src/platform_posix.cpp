@@ -71,11 +71,14 @@ bool wait_until_writable(int fd) {
             text += n;
             size -= static_cast<std::size_t>(n);
             if (size == 0) return true;
-        } else if (n == 0 ||
-                   (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_writable(fd)))) {
-            // A write that takes nothing would repeat for ever: a failure
-            // too, as is any error but an interruption or a full output.
+        } else if (n == 0) {
+            // A write that takes nothing would repeat for ever: a failure.
             return false;
+        } else if (errno != EINTR) {
+            // Any error but an interruption is a failure, unless the output
+            // is full and becomes writable again.
+            const bool full = errno == EAGAIN || errno == EWOULDBLOCK;
+            if (!full || !wait_until_writable(fd)) return false;
         }
         n = ::write(fd, text, size);
     }
