@@ -183,6 +183,15 @@ extern "C" int open64(const char* path, int flags, ...) {
     return fd;
 }
 
+// A compiler that checks calls (clang with _FORTIFY_SOURCE) calls open
+// through these when the flags need no mode; they open as open does, so the
+// fault list counts them alike.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name
+extern "C" int __open_2(const char* path, int flags) { return open(path, flags); }
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name
+extern "C" int __open64_2(const char* path, int flags) { return open64(path, flags); }
+
 extern "C" int fstat(int fd, struct stat* info) {
     static auto real_fstat = real<int(int, struct stat*)>("fstat");
     if (fd > 2) {
@@ -214,6 +223,11 @@ extern "C" int poll(pollfd* entries, nfds_t count, int timeout) {
     }
     return real_poll(entries, count, timeout);
 }
+
+// The checked poll that such a compiler calls where it knows the size of
+// the entries; it polls as poll does.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name
+extern "C" int __poll_chk(pollfd* entries, nfds_t count, int timeout, size_t) { return poll(entries, count, timeout); }
 
 extern "C" ssize_t read(int fd, void* buf, size_t count) {
     static auto real_read = real<ssize_t(int, void*, size_t)>("read");
