@@ -136,6 +136,32 @@ TEST(EchoLine, FastRouteAgreesOnSpecialShapes) {
     EXPECT_GT(routes.fast_count, 0);
 }
 
+// The fast route declines only what fast_route.h says it leaves to the exact
+// route: the eight digits after the sixth 49999999 or 50000000 (an exact tie
+// aside), magnitudes outside 1e-307 to 1e308, and zero. Everything else it
+// rounds itself, up to the edges of its range.
+TEST(EchoLine, FastRouteDeclinesOnlyNearTiesAndTheEdges) {
+    namespace bounds = numecho::fast_route_bounds;
+    auto takes = [](const std::string& text) {
+        pieces_source source({text});
+        numecho::number_scanner scanner(source);
+        numecho::decimal number;
+        EXPECT_EQ(scanner.next(number), numecho::scan_status::number) << text;
+        return numecho::round_to_six_digits(number).has_value();
+    };
+    for (const int e : {bounds::lowest_exponent, -1, 0, 1, bounds::highest_exponent}) {
+        for (const char* deciding : {"00000000", "39999999", "49999998", "50000001", "99999999"}) {
+            EXPECT_TRUE(takes(with_exponent(std::string("1.23456") + deciding, e))) << deciding << " e" << e;
+        }
+        EXPECT_FALSE(takes(with_exponent("1.2345649999999999", e))) << e;
+        EXPECT_FALSE(takes(with_exponent("1.234565000000001", e))) << e;
+    }
+    EXPECT_FALSE(takes(with_exponent("1.2345", bounds::lowest_exponent - 1)));
+    EXPECT_FALSE(takes(with_exponent("9.9999", bounds::highest_exponent + 1)));
+    EXPECT_TRUE(takes("1.2345650000000"));  // an exact tie of fourteen digits
+    EXPECT_FALSE(takes("0"));
+}
+
 // Every number that lies exactly on a midpoint of the six-digit grid and that
 // the fast route rounds itself: seven significant digits, the last a 5, for
 // every exponent from 1e-16 to 1e14. Below 1e6 the side of the double nearest

@@ -535,6 +535,7 @@ def main():
                         help=f"passed to cmake when configuring, after {' '.join(DEFAULT_CMAKE)}")
     parser.add_argument("--ctest", nargs=argparse.REMAINDER, default=DEFAULT_CTEST,
                         help=f"ctest's options, the rest of the line (default: {' '.join(DEFAULT_CTEST)})")
+    parser.add_argument("--ids", help="try only these mutants: ids separated by commas")
     parser.add_argument("--json", help="also write the outcome of each mutant here")
     parser.add_argument("--keep", action="store_true", help="keep the build folders")
     args = parser.parse_args()
@@ -542,6 +543,11 @@ def main():
     paths = resolve_files(args.files or DEFAULT_FILES)
     mutants = list_mutants(paths)
     equivalents = read_equivalents(args.equivalents)
+    if args.ids:
+        wanted = set(args.ids.split(","))
+        mutants = [m for m in mutants if m.ident in wanted]
+        if len(mutants) != len(wanted):
+            sys.exit(f"mutate.py: no mutant has the id {' '.join(wanted - {m.ident for m in mutants})}")
     if args.list:
         for m in mutants:
             mark = "  (listed as equivalent)" if m.ident in equivalents else ""
