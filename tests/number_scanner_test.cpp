@@ -131,7 +131,7 @@ const std::vector<echo_case> cases = {
     {"-1e-400", "0|end"},
     {"1e-99999999999999999999999999", "0|end"},
     // The first number of a text always takes the general scan; those after
-    // it, short and followed by white space, the word scan.
+    // it, short and followed by white space, the token scan.
     {"0 1e5-3 7", "0 100000 -3 7|end"},
     {"0 1-e55 0", "0 1|stop"},
     {"0 0E 0", "0 0|stop"},
