@@ -7,11 +7,12 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# Wine's loader runs the tests: Debian 12 and 13 install it as
+# Wine's loader runs the tests, through tests/wine-run.sh, which keeps one
+# Wine server up for them: Debian 12 and 13 install the loader as
 # /usr/lib/wine/wine64 (package wine64); NUMECHO_WINE names another.
 find_program(NUMECHO_WINE NAMES wine64 wine HINTS /usr/lib/wine DOC "Wine's loader, to run the tests")
 if(NUMECHO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${NUMECHO_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../../tests/wine-run.sh ${NUMECHO_WINE})
 else()
   message(WARNING "No Wine found (Debian 12 and 13: apt-get install wine64): the tests cannot run")
 endif()
