@@ -2,8 +2,9 @@
 # Runs a Windows program under Wine, for the tests and the release check:
 #   tests/wine-run.sh WINE PROGRAM [ARGUMENT]...
 # WINE is Wine's loader, which the toolchain file finds. The prefix is
-# WINEPREFIX, or else one of numecho's own in the user's cache; Wine's own
-# messages stay off unless WINEDEBUG asks for them.
+# WINEPREFIX, or else one of numecho's own in the user's cache (in the
+# temporary folder when there is no home); Wine's own messages stay off
+# unless WINEDEBUG asks for them.
 #
 # Every run makes sure that one Wine server is up, detached from the run's
 # standard streams, and stays up for a minute after the last program ends,
@@ -14,7 +15,14 @@ set -eu
 wine=$1
 shift
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/numecho-wine}"
+if [ -z "${WINEPREFIX:-}" ]; then
+  if [ -n "${XDG_CACHE_HOME:-}" ] || [ -n "${HOME:-}" ]; then
+    WINEPREFIX=${XDG_CACHE_HOME:-$HOME/.cache}/numecho-wine
+  else
+    WINEPREFIX=${TMPDIR:-/tmp}/numecho-wine-$(id -u)
+  fi
+fi
+export WINEPREFIX
 server=$(dirname "$wine")/wineserver64
 [ -x "$server" ] || server=$(dirname "$wine")/wineserver
 [ -x "$server" ] || server=wineserver
