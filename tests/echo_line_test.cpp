@@ -158,7 +158,8 @@ TEST(EchoLine, FastRouteDeclinesOnlyNearTiesAndTheEdges) {
     }
     EXPECT_FALSE(takes(with_exponent("1.2345", bounds::lowest_exponent - 1)));
     EXPECT_FALSE(takes(with_exponent("9.9999", bounds::highest_exponent + 1)));
-    EXPECT_TRUE(takes("1.2345650000000"));  // an exact tie of fourteen digits
+    // An exact tie of fourteen digits, which x87 leaves to the exact route.
+    EXPECT_EQ(takes("1.2345650000000"), FLT_EVAL_METHOD == 0);
     EXPECT_FALSE(takes("0"));
 }
 
