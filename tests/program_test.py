@@ -47,6 +47,7 @@ def lines(text):
 NOT_FOUND = lines(b"Data file not found!\n")
 READ_ERROR = lines(b"Error reading data file!\n")
 WRITE_ERROR = lines(b"Error writing output!\n")
+SAME_FILE = lines(b"Output is the data file!\n")
 
 # file content -> (standard output, standard error, exit status)
 CASES = [
@@ -250,6 +251,72 @@ class Failures(Folder):
             proc.kill()
             proc.wait()
         self.assertEqual((b"".join(received), err, proc.returncode), (expected, b"", 0))
+
+
+class SameFile(Folder):
+    """Standard output on numbers.txt itself, which the program must refuse
+    when the file is not empty: it would read back what it writes. The
+    shell redirects the output, as a user's would: sh, or cmd for Windows."""
+
+    # The echo of each number is longer than its text, so that lines written
+    # over the file, not only after its end, overtake the reading too.
+    CONTENT = b"1e6 2e6\n"
+
+    def run_into(self, redirection):
+        """The program's standard error and status, with its standard output
+        redirected so. A program that reads back what it writes grows
+        numbers.txt without end: it is stopped, with the shell, once the
+        file passes 1 MiB, or after TIMEOUT seconds."""
+        if WINDOWS:
+            # Wine's cmd, to which the drive Z: is the root of the file system.
+            command = [*RUNNER, "cmd", "/c", "Z:" + PROGRAM.replace("/", "\\") + " " + redirection]
+        else:
+            command = ["sh", "-c", f'exec "$@" {redirection}', "sh", *RUNNER, PROGRAM]
+        proc = subprocess.Popen(command, cwd=self.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, start_new_session=True)
+        deadline = time.monotonic() + TIMEOUT
+        try:
+            while proc.poll() is None:
+                self.assertLess(os.path.getsize(self.data), 1 << 20, "numbers.txt grew past 1 MiB")
+                self.assertLess(time.monotonic(), deadline, f"the program did not end within {TIMEOUT} s")
+                time.sleep(0.01)
+            _, err = proc.communicate(timeout=60)
+            return err, proc.returncode
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+            proc.stderr.close()
+
+    def read(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def test_refused(self):
+        # Each run writes the data again, in place: the hard link stays on it.
+        self.write_data(self.CONTENT)
+        os.link(self.data, os.path.join(self.folder, "hard.txt"))
+        os.symlink("numbers.txt", os.path.join(self.folder, "symbolic.txt"))
+        for redirection in (">> numbers.txt", "1<> numbers.txt", ">> hard.txt", ">> symbolic.txt"):
+            with self.subTest(redirection=redirection):
+                if WINDOWS and "<>" in redirection:
+                    self.skipTest("cmd has no redirection for reading and writing")
+                self.write_data(self.CONTENT)
+                self.assertEqual(self.run_into(redirection), (SAME_FILE, 1))
+                self.assertEqual(self.read("numbers.txt"), self.CONTENT)
+
+    def test_emptied_data_file(self):
+        self.write_data(self.CONTENT)
+        self.assertEqual(self.run_into("> numbers.txt"), (b"", 0))
+        self.assertEqual(self.read("numbers.txt"), b"")
+
+    def test_another_file(self):
+        self.write_data(self.CONTENT)
+        with open(os.path.join(self.folder, "other.txt"), "wb") as f:
+            f.write(b"0\n")
+        self.assertEqual(self.run_into(">> other.txt"), (b"", 0))
+        self.assertEqual(self.read("other.txt"), b"0\n" + lines(b"1e+06\n2e+06\n"))
+        self.assertEqual(self.read("numbers.txt"), self.CONTENT)
 
 
 class Faults(Folder):
