@@ -18,6 +18,7 @@ import errno
 import fcntl
 import os
 import random
+import resource
 import select
 import signal
 import subprocess
@@ -71,6 +72,7 @@ CASES = [
     (b"2e-324 -2e-324 1e309 5", b"0\n0\n", b"", 0),
     (b"inf nan", b"", b"", 0),
     (b"\x00 1", b"", b"", 0),
+    (b"\xef\xbb\xbf1 2", b"", b"", 0),  # a UTF-8 byte-order mark is not white space
 ]
 
 
@@ -217,6 +219,28 @@ class Failures(Folder):
     def test_reader_gone_with_sigpipe_default(self):
         result = self._reader_gone(signal.SIG_DFL)
         self.assertEqual((result.stderr, result.returncode), (b"", -signal.SIGPIPE))
+
+    @NEEDS_POSIX
+    def test_file_size_limit(self):
+        # 6000 bytes of lines into a file that may grow to 1024 bytes: past
+        # the limit SIGXFSZ ends the run, or, ignored, the write fails.
+        self.write_data(b"1 2 3\n" * 1000)
+        out_path = os.path.join(self.folder, "out.txt")
+        for action, err, status in ((signal.SIG_IGN, WRITE_ERROR, 1), (signal.SIG_DFL, b"", -signal.SIGXFSZ)):
+            with self.subTest(sigxfsz=action):
+                if WASI and action == signal.SIG_DFL:
+                    self.skipTest("node ignores SIGXFSZ, so the program meets EFBIG, as with SIGXFSZ ignored")
+
+                def child_setup():
+                    resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+                    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+                    signal.signal(signal.SIGXFSZ, action)
+
+                with open(out_path, "wb") as out:
+                    result = run(self.folder, stdout=out, preexec_fn=child_setup)
+                self.assertEqual((result.stderr, result.returncode), (err, status))
+                with open(out_path, "rb") as out:
+                    self.assertEqual(out.read(), b"1\n2\n3\n" * 170 + b"1\n2\n")
 
     @NEEDS_POSIX
     def test_non_blocking_output_with_a_slow_reader(self):
