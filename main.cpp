@@ -36,6 +36,12 @@ int main() {
         report("Data file not found!\n");
         std::exit(-1);
     }
+    // Standard output on numbers.txt itself (numecho >> numbers.txt): each
+    // line written would be read again, and the file would grow without end.
+    if (platform::same_nonempty_file(*file, platform::standard_output())) {
+        report("Output is the data file!\n");
+        return 1;
+    }
 
     // The scanner holds its buffer and the map of its characters' classes,
     // about 115 KB: static storage, not a stack whose size the platform
