@@ -15,12 +15,6 @@ build=${1:-build-tidy}
 source .ci/find-tool.sh
 
 tidy=$(find_tool clang-tidy "${CLANG_TIDY:-}")
-if [ -z "$tidy" ] && [ -z "${CLANG_TIDY:-}" ] && [ -n "${CI:-}" ]; then
-  # A fresh CI machine: install the suite's own, as .ci/run installs the rest.
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q clang-tidy
-  tidy=$(find_tool clang-tidy "${CLANG_TIDY:-}")
-fi
 if [ -z "$tidy" ]; then
   echo "${CLANG_TIDY:-clang-tidy} is not installed (Debian: apt-get install clang-tidy)"
   exit 1
