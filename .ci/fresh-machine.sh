@@ -11,8 +11,9 @@
 # show this.
 #
 # With --checks, the same user then runs CONTRIBUTING's set-up for the
-# checks (sudo .ci/install-deps.sh presets bench) and the layout check,
-# clang-tidy and the instruction budget, with the tools of that suite.
+# checks (sudo .ci/install-deps.sh --strict presets bench) and the layout
+# check, clang-tidy and the instruction budget, with the tools of that
+# suite.
 #
 # Needs root, debootstrap and git. The Debian mirror is the one this
 # machine's apt uses for its own suite (NUMECHO_DEBIAN_MIRROR names another).

@@ -1,5 +1,5 @@
-// The platform seam on POSIX systems: open(2), read(2), write(2), with poll(2)
-// for an output that is not ready.
+// The platform seam on POSIX systems: open(2), read(2), write(2) and fstat(2),
+// with poll(2) for an output that is not ready.
 
 #include <cerrno>
 #include <fcntl.h>
