@@ -6,12 +6,13 @@ alone, integer arithmetic, repr() and "%.16e" of doubles (correctly rounded,
 and the shortest text that reads back for repr), float(), and the bits of
 doubles.
 
-usage: oracle_corpus.py [--seed N] [--out FILE]
+usage: oracle_corpus.py [--seed N] [--out FILE] [--readme README.md]
 
 Prints each family's count of distinct texts, the distinct total and the
 digest of the corpus file (the first 16 hexadecimal digits of its SHA-256),
 so that two machines can be compared at a glance. --out writes the corpus
-file.
+file; --readme checks that the README states the distinct total and the
+digest: where this Python made other bytes, that check fails.
 
 The corpus file holds each distinct text once, one to a line, the families
 in order, and ends with the text of the smallest decimal beyond the largest
@@ -524,10 +525,15 @@ def counts(entries):
     return by_family
 
 
+STATED_COUNT = re.compile(r"([0-9][0-9,]*) distinct numbers")
+STATED_DIGEST = re.compile(r"digest `([0-9a-f]{16})`")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seed", type=int, default=SEED)
     parser.add_argument("--out")
+    parser.add_argument("--readme")
     args = parser.parse_args()
     entries = corpus(args.seed)
     texts = [text for text, _ in entries]
@@ -538,6 +544,15 @@ def main():
     if args.out:
         with open(args.out, "wb") as f:
             f.write(data)
+    if args.readme:
+        with open(args.readme) as f:
+            readme = f.read()
+        stated = [int(n.replace(",", "")) for n in STATED_COUNT.findall(readme)]
+        if stated != [len(texts)]:
+            sys.exit(f"{args.readme} states {stated or 'no count of'} distinct numbers; the corpus has {len(texts):,}")
+        stated = STATED_DIGEST.findall(readme)
+        if stated != [digest(data)]:
+            sys.exit(f"{args.readme} states the digest {stated or 'nowhere'}; the corpus has {digest(data)}")
 
 if __name__ == "__main__":
     main()
