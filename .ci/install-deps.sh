@@ -2,12 +2,11 @@
 # Installs on Debian (12 bookworm, 13 trixie and testing were tried) the
 # packages that numecho's configurations need, in the versions the suite
 # has: its default clang and that clang's runtime package, its clang-format
-# and clang-tidy, the test suite of the Python it installs, one LLVM version
-# that has clang, libc++, lld and the wasm32 libraries, and Wine and
-# qemu-user under the names the suite gives them. Every version is read from
-# the package lists (apt-cache, dpkg-query); no tool is run before it is
-# installed. A package already installed is left alone, so a second run
-# installs nothing.
+# and clang-tidy, one LLVM version that has clang, libc++, lld and the
+# wasm32 libraries, and Wine and qemu-user under the names the suite gives
+# them. Every version is read from the package lists (apt-cache,
+# dpkg-query); no tool is run before it is installed. A package already
+# installed is left alone, so a second run installs nothing.
 #
 # usage: .ci/install-deps.sh [--dry-run] [--strict] [GROUP]...
 #
@@ -20,7 +19,6 @@
 #   wasi     that LLVM's clang, lld and wasm32 libraries, wasi-libc, node
 #   windows  MinGW-w64 and Wine
 #   cross    the Linux cross compilers and qemu-user
-#   corpus   Python's test suite, the oracle's corpus
 #   bench    libbenchmark, valgrind and time: the benchmarks and the budget
 #   all      every group above (the default)
 #
@@ -39,15 +37,15 @@ for argument in "$@"; do
   case $argument in
   --dry-run) dry_run=true ;;
   --strict) strict=true ;;
-  readme | presets | tools | libc++ | wasi | windows | cross | corpus | bench) groups+=("$argument") ;;
-  all) groups+=(readme presets tools libc++ wasi windows cross corpus bench) ;;
+  readme | presets | tools | libc++ | wasi | windows | cross | bench) groups+=("$argument") ;;
+  all) groups+=(readme presets tools libc++ wasi windows cross bench) ;;
   *)
     sed -n '/^# usage/,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2
     exit 2
     ;;
   esac
 done
-[ ${#groups[@]} -gt 0 ] || groups=(readme presets tools libc++ wasi windows cross corpus bench)
+[ ${#groups[@]} -gt 0 ] || groups=(readme presets tools libc++ wasi windows cross bench)
 
 command -v apt-get >/dev/null || { echo "install-deps.sh: no apt-get: this script is for Debian"; exit 1; }
 root=false
@@ -169,7 +167,6 @@ group_packages() {
     "libclang-rt-$llvm-dev-wasm32 nodejs googletest" ;;
   windows) echo g++-mingw-w64-x86-64-posix "${wine:-wine64}" googletest ;;
   cross) echo "${cross[@]}" "${qemu:-qemu-user-static}" googletest ;;
-  corpus) echo python3 "libpython${python_version:-3.N}-testsuite" ;;
   bench) echo libbenchmark-dev valgrind time ;;
   esac
 }

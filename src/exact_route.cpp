@@ -26,9 +26,9 @@
 namespace numecho {
 namespace {
 
-// The double nearest the number written in [text, end), which is
-// "-d.ddd...e<exponent>" with its magnitude between 10^-400 and 10^400, and
-// is followed by a NUL. Nothing when it is beyond the largest finite double.
+// The double nearest the magnitude written in [text, end), which is
+// "d.ddd...e<exponent>" between 10^-400 and 10^400, and is followed by a
+// NUL. Nothing when it is beyond the largest finite double.
 std::optional<double> nearest_double(const char* text, const char* end, const decimal& number) {
 #if NUMECHO_READ_WITH_FROM_CHARS
     double result = 0;
@@ -37,7 +37,7 @@ std::optional<double> nearest_double(const char* text, const char* end, const de
         // Overflow and underflow to zero both come this way, and the result
         // is not set: the number's magnitude tells them apart.
         if (number.exponent > 0) return std::nullopt;
-        result = number.negative ? -0.0 : 0.0;
+        result = 0.0;
     }
     return result;
 #else
@@ -62,13 +62,16 @@ std::optional<double> to_double(const decimal& number) {
     if (number.exponent > 400) return std::nullopt;
     if (number.exponent < -400) return number.negative ? -0.0 : 0.0;
 
-    // Write the number back as bounded text: "-d.ddd...e<exponent>". When
+    // Write the magnitude back as bounded text: "d.ddd...e<exponent>". When
     // non-zero digits were dropped after the kept ones, a final 1 stands for
     // them: no double, nor any midpoint between two doubles, needs as many
     // digits as are kept, so the text rounds exactly as the whole number does.
+    // The sign goes on the double read: rounding to nearest is the same on
+    // either side of zero, and wasi-libc's strtod reads some negative texts
+    // just above half the smallest subnormal (-2.4703282292062328e-324) as
+    // +0, where it reads the same text without its sign as that subnormal.
     char text[decimal::max_digits + 32];
     char* p = text;
-    if (number.negative) *p++ = '-';
     const int kept = number.kept_digits();
     *p++ = number.digits[0];
     *p++ = '.';
@@ -80,7 +83,9 @@ std::optional<double> to_double(const decimal& number) {
     NUMECHO_ASSERT(exponent_end < text + sizeof text);
 
     *exponent_end = '\0';
-    return nearest_double(text, exponent_end, number);
+    const std::optional<double> magnitude = nearest_double(text, exponent_end, number);
+    if (!magnitude) return std::nullopt;
+    return number.negative ? -*magnitude : *magnitude;
 }
 
 }  // namespace numecho

@@ -241,4 +241,24 @@ TEST(ToDouble, EdgesOfTheRange) {
     }
 }
 
+// Just either side of a half and at one and a half of the smallest
+// subnormal, with either sign, against written doubles: a C library can read
+// a negative text otherwise than the same text without its sign (wasi-libc
+// reads -2.4703282292062328e-324 as +0).
+TEST(ToDouble, HalfTheSmallestSubnormalWithEitherSign) {
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"2.4703282292062328e-324", 0x1p-1074}, {"-2.4703282292062328e-324", -0x1p-1074},
+        {"2.4703282292062327e-324", 0.0},       {"-2.4703282292062327e-324", -0.0},
+        {"7.4109846876186982e-324", 0x1p-1073}, {"-7.4109846876186982e-324", -0x1p-1073},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> value = convert(c.text);
+        ASSERT_TRUE(value.has_value()) << c.text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(c.expected)) << c.text;
+    }
+}
+
 }  // namespace
