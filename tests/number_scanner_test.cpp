@@ -148,6 +148,18 @@ const std::vector<echo_case> cases = {
     {tie_of_1_000005 + std::string(800, '0'), "1|end"},
 };
 
+// The case as the second number of "0 TEXT 7", with room after it in the
+// buffer, so that it takes the token scan wherever that can take it: the
+// first number of a text always takes the general scan. What ends the echo
+// within the case ends it before the 7.
+echo_case among_numbers(const echo_case& c) {
+    const std::size_t bar = c.expected.find('|');
+    const std::string lines = c.expected.substr(0, bar);
+    const std::string ending = c.expected.substr(bar);
+    return {"0 " + c.text + " 7" + std::string(64, ' '),
+            "0" + (lines.empty() ? "" : " " + lines) + (ending == "|end" ? " 7" : "") + ending};
+}
+
 TEST(NumberScanner, WholeText) {
     for (const echo_case& c : cases) {
         pieces_source source({c.text});
@@ -173,12 +185,20 @@ TEST(NumberScanner, OneBytePerRead) {
     }
 }
 
-// With room to spare in the buffer, short numbers take the scan that reads
-// eight characters at a time; the result must be the same.
+// With white space after the last number too, every short number but the
+// first takes the token scan; the result must be the same.
 TEST(NumberScanner, WholeTextWithRoomToSpare) {
     for (const echo_case& c : cases) {
         pieces_source source({c.text + std::string(100, ' ')});
         EXPECT_EQ(echo(source), c.expected) << "text: " << c.text;
+    }
+}
+
+TEST(NumberScanner, AmongNumbers) {
+    for (const echo_case& c : cases) {
+        const echo_case among = among_numbers(c);
+        pieces_source source({among.text});
+        EXPECT_EQ(echo(source), among.expected) << "text: " << among.text;
     }
 }
 

@@ -16,19 +16,22 @@
 #include <vector>
 
 #include "exact_route.h"
-#include "number_scanner.h"
-#include "pieces_source.h"
+#include "scan_both.h"
 
 namespace {
 
-// Scans text as one number and converts it; nothing when out of range.
+// Scans text as one number, by both scans, and converts it; nothing when out
+// of range.
 std::optional<double> convert(const std::string& text) {
-    pieces_source source({text});
-    numecho::number_scanner scanner(source);
-    numecho::decimal number;
-    EXPECT_EQ(scanner.next(number), numecho::scan_status::number) << text;
-    EXPECT_EQ(scanner.next(number), numecho::scan_status::end) << text;
-    return numecho::to_double(number);
+    numecho::decimal alone, among;
+    scan_both(text, alone, among);
+    const std::optional<double> value = numecho::to_double(alone);
+    const std::optional<double> value_among = numecho::to_double(among);
+    EXPECT_EQ(value.has_value(), value_among.has_value()) << text;
+    if (value && value_among) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*value_among)) << text;
+    }
+    return value;
 }
 
 void expect_same_as_strtod(const std::string& text) {
