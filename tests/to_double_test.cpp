@@ -210,8 +210,8 @@ TEST(ToDouble, MidpointsRoundAsTheirWholeText) {
 
 // Numbers of up to twenty digits, with exponents that keep them short
 // enough for a library to multiply them out in floating point: exact
-// six-digit midpoints (the seventh digit a 5), which the fast route leaves
-// here, and random ones.
+// midpoints of the six-digit grid (seven digits, the last a 5), where the
+// side of the nearest double decides how the echo rounds, and random ones.
 TEST(ToDouble, ShortNumbersGiveTheNearestDouble) {
     struct short_number {
         std::uint64_t n;
@@ -223,7 +223,7 @@ TEST(ToDouble, ShortNumbersGiveTheNearestDouble) {
     for (int round = 0; round < 20000; ++round) {
         const int i = static_cast<int>(rng() % 80) - 40;
         if (round % 2 == 0) {
-            numbers.push_back({(1000000 + rng() % 900000) * 10 + 5, i});
+            numbers.push_back({(100000 + rng() % 900000) * 10 + 5, i});
         } else {
             numbers.push_back({rng() >> (rng() % 64), i});
         }
