@@ -7,7 +7,7 @@
 
 #include "src/byte_source.h"
 #include "src/decimal.h"
-#include "src/echo_line.h"
+#include "src/echo_numbers.h"
 #include "src/number_scanner.h"
 #include "src/platform.h"
 
@@ -36,30 +36,32 @@ int main() {
         report("Data file not found!\n");
         std::exit(-1);
     }
+    // Standard output on numbers.txt itself (numecho >> numbers.txt): each
+    // line written would be read again, and the file would grow without end.
+    if (platform::same_nonempty_file(*file, platform::standard_output())) {
+        report("Output is the data file!\n");
+        return 1;
+    }
 
     // The scanner holds its buffer and the map of its characters' classes,
     // about 115 KB: static storage, not a stack whose size the platform
     // picks (doc/design.md, The scanner and the class map, says why).
     static numecho::file_source source(*file);
     static numecho::number_scanner data(source);
-    numecho::decimal i;
-    // A line, and room for a line end longer than the line feed echo_line writes.
-    char line[numecho::line_room + 1];
-    const platform::file out = platform::standard_output();
-    numecho::scan_status status = numecho::scan_status::end;
-    while ((status = data.next(i)) == numecho::scan_status::number) {
-        const numecho::line_length n = numecho::echo_line(i, line);
-        if (!n) break;  // out of the range of doubles: the echo ends here
-        // One write per line: each number appears as soon as it is read.
-        if (!platform::write_all(out, line, platform::end_line(line, *n))) {
-            report("Error writing output!\n");
-            return 1;
-        }
+    // One write per line: each number appears as soon as it is read.
+    const numecho::echo_end end = numecho::echo_numbers(data, [](const numecho::decimal&, char* line, std::size_t n) {
+        return platform::write_all(platform::standard_output(), line, platform::end_line(line, n));
+    });
+    if (end == numecho::echo_end::write_error) {
+        report("Error writing output!\n");
+        return 1;
     }
-    if (status == numecho::scan_status::read_error) {
+    if (end == numecho::echo_end::read_error) {
         report("Error reading data file!\n");
         return 1;
     }
+    // The input ended, or text that is not a number or a number out of the
+    // range of doubles ended the echo there: it is complete.
     platform::close_file(*file);
     return 0;
 }

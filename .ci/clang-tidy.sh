@@ -5,7 +5,7 @@
 # (clang-tidy-19, say); a named one that is missing fails the run. Without
 # it, the suite's own clang-tidy is run, else the newest clang-tidy-N on the
 # PATH. .clang-tidy names each check, so 14 and the newer releases check the
-# same things.
+# same things. The script installs nothing: .ci/install-deps.sh does.
 #
 # usage: [CLANG_TIDY=clang-tidy-N] .ci/clang-tidy.sh [BUILD_FOLDER]   (default build-tidy)
 set -euo pipefail
@@ -15,14 +15,8 @@ build=${1:-build-tidy}
 source .ci/find-tool.sh
 
 tidy=$(find_tool clang-tidy "${CLANG_TIDY:-}")
-if [ -z "$tidy" ] && [ -z "${CLANG_TIDY:-}" ] && [ -n "${CI:-}" ]; then
-  # A fresh CI machine: install the suite's own, as .ci/run installs the rest.
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q clang-tidy
-  tidy=$(find_tool clang-tidy "${CLANG_TIDY:-}")
-fi
 if [ -z "$tidy" ]; then
-  echo "${CLANG_TIDY:-clang-tidy} is not installed (Debian: apt-get install clang-tidy)"
+  echo "${CLANG_TIDY:-clang-tidy} is not installed (.ci/install-deps.sh presets installs the suite's clang-tidy)"
   exit 1
 fi
 version=$("$tidy" --version | sed -n 's/.*LLVM version \([0-9.]*\).*/\1/p' | head -1)

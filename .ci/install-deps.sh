@@ -156,7 +156,7 @@ first_available() {
 }
 
 cross=(g++-s390x-linux-gnu g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf
-  g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-mips-linux-gnu)
+  g++-arm-linux-gnueabi g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-mips-linux-gnu)
 
 group_packages() {
   local llvm=${llvm_version:-N}

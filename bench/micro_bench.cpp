@@ -1,4 +1,4 @@
-// Scanner plus formatter on the benchmark corpus, in memory, with no I/O:
+// The echo loop on the benchmark corpus, in memory, with no I/O:
 // nanoseconds per number. Before timing, checks that the fast route writes the
 // same bytes as the exact route on every number of the corpus and prints the
 // share of numbers that took each route.
@@ -15,6 +15,7 @@
 
 #include "corpus.h"
 #include "echo_line.h"
+#include "echo_numbers.h"
 #include "fast_route.h"
 #include "number_scanner.h"
 
@@ -45,23 +46,30 @@ private:
 bool check_routes() {
     memory_source source(corpus());
     const auto scanner = std::make_unique<numecho::number_scanner>(source);
-    numecho::decimal number;
     long count = 0, fast = 0;
-    char a[numecho::line_room], b[numecho::line_room];
-    while (scanner->next(number) == numecho::scan_status::number) {
-        ++count;
-        fast += numecho::round_to_six_digits(number).has_value();
-        const std::size_t n = numecho::echo_line(number, a).value_or(0);
-        if (n != numecho::echo_line_exact(number, b).value_or(0) || std::memcmp(a, b, n) != 0) {
-            std::fprintf(stderr, "routes disagree on number %ld: %.*s vs %.*s\n", count, static_cast<int>(n), a,
-                         static_cast<int>(n), b);
-            return false;
-        }
+    char exact[numecho::line_room];
+    const numecho::echo_end end =
+        numecho::echo_numbers(*scanner, [&](const numecho::decimal& number, const char* line, std::size_t n) {
+            ++count;
+            fast += numecho::round_to_six_digits(number).has_value();
+            const std::size_t m = numecho::echo_line_exact(number, exact).value_or(0);
+            if (n != m || std::memcmp(line, exact, n) != 0) {
+                // Each line without its line feed; the exact route may have none.
+                std::fprintf(stderr, "routes disagree on number %ld: fast \"%.*s\", exact \"%.*s\"\n", count,
+                             static_cast<int>(n - 1), line, static_cast<int>(m == 0 ? 0 : m - 1), exact);
+                return false;
+            }
+            return true;
+        });
+    if (end != numecho::echo_end::end || count != corpus_size) {
+        if (end != numecho::echo_end::write_error)
+            std::fprintf(stderr, "the echo of the corpus ended after %ld of its %ld numbers\n", count, corpus_size);
+        return false;
     }
     std::printf("routes agree on all %ld numbers; fast route %.2f%%, exact route %.2f%%\n", count,
                 100.0 * static_cast<double>(fast) / static_cast<double>(count),
                 100.0 * static_cast<double>(count - fast) / static_cast<double>(count));
-    return count == corpus_size;
+    return true;
 }
 
 void scan_and_format(benchmark::State& state) {
@@ -69,13 +77,12 @@ void scan_and_format(benchmark::State& state) {
     for (auto _ : state) {
         memory_source source(corpus());
         const auto scanner = std::make_unique<numecho::number_scanner>(source);
-        numecho::decimal number;
-        char line[numecho::line_room];
-        while (scanner->next(number) == numecho::scan_status::number) {
-            benchmark::DoNotOptimize(numecho::echo_line(number, line));
+        numecho::echo_numbers(*scanner, [&numbers](const numecho::decimal&, char* line, std::size_t n) {
             benchmark::DoNotOptimize(line);
+            benchmark::DoNotOptimize(n);
             ++numbers;
-        }
+            return true;
+        });
     }
     // Seconds per number, printed with an SI prefix: "25n" is 25 ns.
     state.counters["per_number"] =

@@ -1,19 +1,27 @@
-# Release builds with GCC or Clang are hardened the way distributions build
-# their packages: position-independent executables, a stack protector,
-# checked libc calls, and relocations made read-only at start-up. Each flag is
+# numecho's own targets are hardened the way distributions build their
+# packages, in every build type: position-independent executables, a stack
+# protector, checked libc calls, and relocations made read-only at start-up.
+# The checked calls need the optimizer, so Debug builds go without them.
+# numecho_own_target gives a target these through numecho_hardening; the
+# libraries built here from their source keep their own flags. Each flag is
 # tried first, so a toolchain that lacks one builds without it.
 include(CheckCXXSourceCompiles)
 include(CheckPIESupported)
 
+add_library(numecho_hardening INTERFACE)
+
 # A WebAssembly module has no addresses to randomize: its linker only warns
 # that it ignores -pie.
+set(numecho_pie OFF)
 if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^wasm")
   check_pie_supported(OUTPUT_VARIABLE numecho_pie_output LANGUAGES CXX)
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  set(numecho_pie ON)
 endif()
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT NUMECHO_SANITIZE AND NOT NUMECHO_FUZZ)
-  set(numecho_release "$<CONFIG:Release>")
+  # The build types that optimize, as _FORTIFY_SOURCE needs: with -O0 the C
+  # library only warns that it checks nothing.
+  set(numecho_optimized "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 
   # The stack protector guards functions with a local array: the check
   # compiles and links one, so that a toolchain that takes the flag but has
@@ -29,8 +37,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT NUMECHO_SANITIZE AND NOT NU
   unset(CMAKE_REQUIRED_FLAGS)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   if(numecho_has_stack_protector)
-    add_compile_options("$<${numecho_release}:-fstack-protector-strong>")
-    add_link_options("$<${numecho_release}:-fstack-protector-strong>")
+    target_compile_options(numecho_hardening INTERFACE -fstack-protector-strong)
+    target_link_options(numecho_hardening INTERFACE -fstack-protector-strong)
   endif()
 
   # Level 3 checks buffers whose size is known only at run time; it needs the
@@ -57,8 +65,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT NUMECHO_SANITIZE AND NOT NU
       set(numecho_fortify_level 2)
     endif()
     # A toolchain may define its own level already: replace it.
-    add_compile_options("$<${numecho_release}:-U_FORTIFY_SOURCE>"
-                        "$<${numecho_release}:-D_FORTIFY_SOURCE=${numecho_fortify_level}>")
+    target_compile_options(numecho_hardening INTERFACE "$<${numecho_optimized}:-U_FORTIFY_SOURCE>"
+                           "$<${numecho_optimized}:-D_FORTIFY_SOURCE=${numecho_fortify_level}>")
   endif()
 
   # A linker that does not know an option may only warn (WebAssembly's says
@@ -67,6 +75,6 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT NUMECHO_SANITIZE AND NOT NU
   check_cxx_source_compiles("int main() { return 0; }" numecho_has_relro_now FAIL_REGEX "warning")
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   if(numecho_has_relro_now)
-    add_link_options("$<${numecho_release}:LINKER:-z,relro,-z,now>")
+    target_link_options(numecho_hardening INTERFACE LINKER:-z,relro,-z,now)
   endif()
 endif()

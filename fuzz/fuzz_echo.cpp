@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "echo_line.h"
+#include "echo_numbers.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
 
@@ -36,17 +36,27 @@ std::string echo(const std::string& text, const std::vector<std::size_t>& length
     pieces.push_back(text.substr(offset));
     pieces_source source(std::move(pieces));
     numecho::number_scanner scanner(source);
-    numecho::decimal number;
     std::string out;
-    for (;;) {
-        const numecho::scan_status status = scanner.next(number);
-        if (status == numecho::scan_status::end) return out + "|end";
-        if (status != numecho::scan_status::number) return out + "|stop";
-        char line[numecho::line_room];
-        const numecho::line_length n = numecho::echo_line(number, line);
-        if (!n) return out + "|range";
-        out.append(line, *n);
+    const numecho::echo_end end =
+        numecho::echo_numbers(scanner, [&out](const numecho::decimal&, const char* line, std::size_t n) {
+            out.append(line, n);
+            return true;
+        });
+    switch (end) {
+        case numecho::echo_end::end:
+            return out + "|end";
+        case numecho::echo_end::not_a_number:
+            return out + "|stop";
+        case numecho::echo_end::out_of_range:
+            return out + "|range";
+        // Neither the source nor the output here can fail: the reference has
+        // no such end, so these show as a difference.
+        case numecho::echo_end::read_error:
+            return out + "|read error";
+        case numecho::echo_end::write_error:
+            return out + "|write error";
     }
+    return out + "|unknown end";
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }

@@ -216,7 +216,6 @@ def main():
             fail("the source archive does not unpack to one folder")
         source = os.path.join(work, f"numecho-{version}")
         numbers_txt = os.path.join(source, "examples", "numbers.txt")
-        man_page = packaged_man_page(os.path.join(out, f"numecho_{version}_amd64.deb"), version)
 
         platforms = release_platforms(source)
         windows = {plat: plat.endswith("-windows") for plat, _ in platforms}
@@ -224,6 +223,7 @@ def main():
         due = {f"numecho-{version}.tar.gz", f"numecho_{version}_amd64.deb"}
         due |= {f"numecho-{version}-{plat}{suffix[plat]}" for plat, _ in platforms}
         check_artifacts(out, names, due)
+        man_page = packaged_man_page(os.path.join(out, f"numecho_{version}_amd64.deb"), version)
 
         for plat, preset in platforms:
             program_name = "numecho.exe" if windows[plat] else "numecho"

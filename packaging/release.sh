@@ -11,6 +11,7 @@
 #   numecho_VERSION_amd64.deb         the Debian package
 #   SHA256SUMS                        the SHA-256 sum of each of them
 #
+# VERSION is the one that project() of CMakeLists.txt gives in that commit.
 # Each program archive unpacks to one folder, numecho-VERSION-PLATFORM, with
 # the program, its manual page numecho.1, README.md, LICENSE and CHANGELOG.md.
 # Each program is built with the configure preset that release-platforms.txt
@@ -51,8 +52,6 @@ export SOURCE_DATE_EPOCH
 # 077): everything is made under 022.
 export LC_ALL=C TZ=UTC
 umask 022
-version=$(sed -n 's/^project(numecho VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-[ -n "$version" ] || { echo "no version in $root/CMakeLists.txt" >&2; exit 1; }
 if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
   echo "note: changes not committed are not in the release; it is built from $(git -C "$root" rev-parse --short HEAD)" >&2
 fi
@@ -61,6 +60,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
+
+# The version is the one project() gives in the last commit: CMake
+# configures that commit's tree, and its cache holds the version.
+git -C "$root" archive --format=tar --prefix=head/ HEAD | tar -x -C "$work"
+cmake -S "$work/head" -B "$work/build-version" "${generator[@]}" -DNUMECHO_TESTS=OFF >"$work/build-version.log" 2>&1 ||
+  { cat "$work/build-version.log"; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/build-version/CMakeCache.txt")
+[ -n "$version" ] || { echo "CMake gives no project version for $root's last commit" >&2; exit 1; }
+rm -rf "$work/head" "$work/build-version"
 
 echo "== source archive numecho-$version.tar.gz (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 git -C "$root" archive --format=tar --prefix="numecho-$version/" HEAD | gzip -9n >"$out/numecho-$version.tar.gz"

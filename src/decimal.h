@@ -8,9 +8,10 @@ namespace numecho {
 // significant digits and the power of ten of its leading digit.
 //
 // Memory stays fixed however long the text is: the first max_digits significant
-// digits are kept as text (correct rounding to a double never needs more than
-// about 770 of them), and of the rest only "some later digit is not zero" is
-// kept.
+// digits are kept as text, and of the rest only "some later digit is not zero"
+// is kept. Correct rounding to a double never needs more than 768 of them, as
+// many as the longest midpoint between two doubles has: (2^54 - 1) * 2^-1075,
+// just below 2^-1021.
 struct decimal {
     static constexpr int max_digits = 800;
     // How many characters of digits are always set, with '0' past the kept

@@ -27,6 +27,14 @@ std::optional<std::size_t> read_some(file f, char* buf, std::size_t size);
 
 void close_file(file f);
 
+// Whether out is open on the same regular file as data, and that file is not
+// empty: all that was written to out would then be read from data again.
+// False where the platform cannot tell, and when out is data itself (the
+// data file opened in the place of a closed standard output), which was
+// opened for reading only. Asks about out first, so that the common output,
+// a pipe or a terminal, costs one call of the system.
+bool same_nonempty_file(file data, file out);
+
 file standard_output();
 file standard_error();
 

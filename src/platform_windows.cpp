@@ -1,4 +1,5 @@
-// The platform seam on Windows: CreateFileA, ReadFile, WriteFile.
+// The platform seam on Windows: CreateFileA, ReadFile, WriteFile, and
+// GetFileInformationByHandle to tell whether two handles are one file.
 
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
@@ -45,6 +46,22 @@ std::optional<std::size_t> read_some(file f, char* buf, std::size_t size) {
 }
 
 void close_file(file f) { ::CloseHandle(handle(f)); }
+
+bool same_nonempty_file(file data, file out) {
+    // A console, a pipe, or no standard output at all is no file on a disk.
+    if (::GetFileType(handle(out)) != FILE_TYPE_DISK) return false;
+    BY_HANDLE_FILE_INFORMATION out_info;
+    if (!::GetFileInformationByHandle(handle(out), &out_info) ||
+        (out_info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        (out_info.nFileSizeHigh == 0 && out_info.nFileSizeLow == 0)) {
+        return false;
+    }
+    // A file is known by its volume and its index on that volume.
+    BY_HANDLE_FILE_INFORMATION data_info;
+    if (!::GetFileInformationByHandle(handle(data), &data_info)) return false;
+    return data_info.dwVolumeSerialNumber == out_info.dwVolumeSerialNumber &&
+           data_info.nFileIndexHigh == out_info.nFileIndexHigh && data_info.nFileIndexLow == out_info.nFileIndexLow;
+}
 
 file standard_output() { return reinterpret_cast<file>(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 file standard_error() { return reinterpret_cast<file>(::GetStdHandle(STD_ERROR_HANDLE)); }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "echo_line.h"
+#include "echo_numbers.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
 
@@ -21,21 +21,27 @@ using numecho::scan_status;
 // ended: "|end", "|stop" (not a number), "|range" (out of range) or "|error".
 std::string echo(numecho::byte_source& source) {
     numecho::number_scanner scanner(source);
-    numecho::decimal number;
     std::string result;
-    for (;;) {
-        const scan_status status = scanner.next(number);
-        if (status != scan_status::number) {
-            result += status == scan_status::end ? "|end" : status == scan_status::not_a_number ? "|stop" : "|error";
-            return result;
-        }
-        char line[numecho::line_room];
-        const numecho::line_length n = numecho::echo_line(number, line);
-        if (!n) return result + "|range";
-        EXPECT_EQ(line[*n - 1], '\n');
-        if (!result.empty()) result += ' ';
-        result.append(line, *n - 1);
+    const numecho::echo_end end =
+        numecho::echo_numbers(scanner, [&result](const numecho::decimal&, const char* line, std::size_t n) {
+            EXPECT_EQ(line[n - 1], '\n');
+            if (!result.empty()) result += ' ';
+            result.append(line, n - 1);
+            return true;
+        });
+    switch (end) {
+        case numecho::echo_end::end:
+            return result + "|end";
+        case numecho::echo_end::not_a_number:
+            return result + "|stop";
+        case numecho::echo_end::out_of_range:
+            return result + "|range";
+        case numecho::echo_end::read_error:
+            return result + "|error";
+        case numecho::echo_end::write_error:
+            break;  // the output here never fails
     }
+    return result + "|write error";
 }
 
 struct echo_case {
@@ -318,6 +324,22 @@ TEST(NumberScanner, FillsTheDecimal) {
     ASSERT_EQ(scanner.next(number), scan_status::number);
     EXPECT_EQ(number.exponent, -5);
     EXPECT_EQ(scanner.next(number), scan_status::end);
+}
+
+// A write that fails ends the echo there: no line follows it. Each write is
+// given the number that its line is of.
+TEST(NumberScanner, EchoEndsAtTheFailedWrite) {
+    pieces_source source({"1 2 -3.5 4"});
+    numecho::number_scanner scanner(source);
+    std::vector<std::string> lines;
+    const numecho::echo_end end =
+        numecho::echo_numbers(scanner, [&lines](const numecho::decimal& number, const char* line, std::size_t n) {
+            lines.emplace_back(line, n);
+            EXPECT_EQ(number.negative, lines.size() == 3) << "line " << lines.back();
+            return lines.size() < 3;
+        });
+    EXPECT_EQ(end, numecho::echo_end::write_error);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1\n", "2\n", "-3.5\n"}));
 }
 
 }  // namespace

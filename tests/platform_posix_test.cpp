@@ -1,7 +1,9 @@
-// The POSIX side of the platform seam: writes that finish and writes that fail.
+// The POSIX side of the platform seam: writes that finish and writes that
+// fail, and which outputs are the data file.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -28,6 +30,32 @@ TEST(WriteAll, ReportsFailures) {
     EXPECT_FALSE(numecho::platform::write_all(full, "1\n", 2));
     close(full);
     EXPECT_FALSE(numecho::platform::write_all(-1, "1\n", 2));
+}
+
+TEST(SameNonemptyFile, IsTheSameFileWithSomethingInIt) {
+    using numecho::platform::same_nonempty_file;
+    char name[] = "/tmp/numecho-same-XXXXXX";
+    const int data = mkstemp(name);
+    ASSERT_GE(data, 0);
+    const int out = open(name, O_WRONLY | O_APPEND);
+    char other_name[] = "/tmp/numecho-other-XXXXXX";
+    const int other = mkstemp(other_name);
+    unlink(name);
+    unlink(other_name);
+    ASSERT_GE(out, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_FALSE(same_nonempty_file(data, out));  // empty
+    ASSERT_EQ(write(out, "1\n", 2), 2);
+    ASSERT_EQ(write(other, "1\n", 2), 2);
+    EXPECT_TRUE(same_nonempty_file(data, out));
+    EXPECT_FALSE(same_nonempty_file(data, data));  // one descriptor: no second opening
+    EXPECT_FALSE(same_nonempty_file(data, other));
+    EXPECT_FALSE(same_nonempty_file(data, -1));
+    EXPECT_FALSE(same_nonempty_file(-1, out));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    EXPECT_FALSE(same_nonempty_file(data, fds[1]));
+    for (const int fd : {data, out, other, fds[0], fds[1]}) close(fd);
 }
 
 }  // namespace

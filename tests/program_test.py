@@ -18,6 +18,7 @@ import errno
 import fcntl
 import os
 import random
+import resource
 import select
 import signal
 import subprocess
@@ -47,6 +48,7 @@ def lines(text):
 NOT_FOUND = lines(b"Data file not found!\n")
 READ_ERROR = lines(b"Error reading data file!\n")
 WRITE_ERROR = lines(b"Error writing output!\n")
+SAME_FILE = lines(b"Output is the data file!\n")
 
 # file content -> (standard output, standard error, exit status)
 CASES = [
@@ -70,6 +72,7 @@ CASES = [
     (b"2e-324 -2e-324 1e309 5", b"0\n0\n", b"", 0),
     (b"inf nan", b"", b"", 0),
     (b"\x00 1", b"", b"", 0),
+    (b"\xef\xbb\xbf1 2", b"", b"", 0),  # a UTF-8 byte-order mark is not white space
 ]
 
 
@@ -218,6 +221,28 @@ class Failures(Folder):
         self.assertEqual((result.stderr, result.returncode), (b"", -signal.SIGPIPE))
 
     @NEEDS_POSIX
+    def test_file_size_limit(self):
+        # 6000 bytes of lines into a file that may grow to 1024 bytes: past
+        # the limit SIGXFSZ ends the run, or, ignored, the write fails.
+        self.write_data(b"1 2 3\n" * 1000)
+        out_path = os.path.join(self.folder, "out.txt")
+        for action, err, status in ((signal.SIG_IGN, WRITE_ERROR, 1), (signal.SIG_DFL, b"", -signal.SIGXFSZ)):
+            with self.subTest(sigxfsz=action):
+                if WASI and action == signal.SIG_DFL:
+                    self.skipTest("node ignores SIGXFSZ, so the program meets EFBIG, as with SIGXFSZ ignored")
+
+                def child_setup():
+                    resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+                    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+                    signal.signal(signal.SIGXFSZ, action)
+
+                with open(out_path, "wb") as out:
+                    result = run(self.folder, stdout=out, preexec_fn=child_setup)
+                self.assertEqual((result.stderr, result.returncode), (err, status))
+                with open(out_path, "rb") as out:
+                    self.assertEqual(out.read(), b"1\n2\n3\n" * 170 + b"1\n2\n")
+
+    @NEEDS_POSIX
     def test_non_blocking_output_with_a_slow_reader(self):
         # Another process may leave the pipe non-blocking: writes then fail
         # with EAGAIN while the pipe is full, and every line must still arrive.
@@ -250,6 +275,72 @@ class Failures(Folder):
             proc.kill()
             proc.wait()
         self.assertEqual((b"".join(received), err, proc.returncode), (expected, b"", 0))
+
+
+class SameFile(Folder):
+    """Standard output on numbers.txt itself, which the program must refuse
+    when the file is not empty: it would read back what it writes. The
+    shell redirects the output, as a user's would: sh, or cmd for Windows."""
+
+    # The echo of each number is longer than its text, so that lines written
+    # over the file, not only after its end, overtake the reading too.
+    CONTENT = b"1e6 2e6\n"
+
+    def run_into(self, redirection):
+        """The program's standard error and status, with its standard output
+        redirected so. A program that reads back what it writes grows
+        numbers.txt without end: it is stopped, with the shell, once the
+        file passes 1 MiB, or after TIMEOUT seconds."""
+        if WINDOWS:
+            # Wine's cmd, to which the drive Z: is the root of the file system.
+            command = [*RUNNER, "cmd", "/c", "Z:" + PROGRAM.replace("/", "\\") + " " + redirection]
+        else:
+            command = ["sh", "-c", f'exec "$@" {redirection}', "sh", *RUNNER, PROGRAM]
+        proc = subprocess.Popen(command, cwd=self.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, start_new_session=True)
+        deadline = time.monotonic() + TIMEOUT
+        try:
+            while proc.poll() is None:
+                self.assertLess(os.path.getsize(self.data), 1 << 20, "numbers.txt grew past 1 MiB")
+                self.assertLess(time.monotonic(), deadline, f"the program did not end within {TIMEOUT} s")
+                time.sleep(0.01)
+            _, err = proc.communicate(timeout=60)
+            return err, proc.returncode
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+            proc.stderr.close()
+
+    def read(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def test_refused(self):
+        # Each run writes the data again, in place: the hard link stays on it.
+        self.write_data(self.CONTENT)
+        os.link(self.data, os.path.join(self.folder, "hard.txt"))
+        os.symlink("numbers.txt", os.path.join(self.folder, "symbolic.txt"))
+        for redirection in (">> numbers.txt", "1<> numbers.txt", ">> hard.txt", ">> symbolic.txt"):
+            with self.subTest(redirection=redirection):
+                if WINDOWS and "<>" in redirection:
+                    self.skipTest("cmd has no redirection for reading and writing")
+                self.write_data(self.CONTENT)
+                self.assertEqual(self.run_into(redirection), (SAME_FILE, 1))
+                self.assertEqual(self.read("numbers.txt"), self.CONTENT)
+
+    def test_emptied_data_file(self):
+        self.write_data(self.CONTENT)
+        self.assertEqual(self.run_into("> numbers.txt"), (b"", 0))
+        self.assertEqual(self.read("numbers.txt"), b"")
+
+    def test_another_file(self):
+        self.write_data(self.CONTENT)
+        with open(os.path.join(self.folder, "other.txt"), "wb") as f:
+            f.write(b"0\n")
+        self.assertEqual(self.run_into(">> other.txt"), (b"", 0))
+        self.assertEqual(self.read("other.txt"), b"0\n" + lines(b"1e+06\n2e+06\n"))
+        self.assertEqual(self.read("numbers.txt"), self.CONTENT)
 
 
 class Faults(Folder):

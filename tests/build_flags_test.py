@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Checks the flags that numecho's build gives each target, as CMake's file
+API reports them: configures the source folder afresh in each build type,
+with CI set in the environment as every CI service sets it, and holds that
+
+- no file is built with warnings as errors unless NUMECHO_WERROR asks for
+  it, whatever the environment says; and with it, numecho's own files are;
+- every target of numecho's own code has its warnings and its hardening: a
+  stack protector, position-independent executables, relocations read-only
+  at start-up, and _FORTIFY_SOURCE in each build type that optimizes;
+- a library built here from its own source (GoogleTest) has none of them.
+
+usage: build_flags_test.py SOURCE WORK GENERATOR COMPILER [CMAKE_ARG]...
+  WORK is a folder for the trees configured here; each CMAKE_ARG is passed
+  to every configure (a toolchain file, the GoogleTest source)."""
+
+import concurrent.futures
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+WARNINGS = ["-Wall", "-Wextra", "-Wpedantic"]
+OPTIMIZED = ["Release", "RelWithDebInfo", "MinSizeRel"]
+# Each build type, and whether it asks for warnings as errors.
+BUILDS = [(build_type, False) for build_type in OPTIMIZED] + [("Debug", True)]
+
+
+def configure(source, work, generator, compiler, extra, build_type, werror):
+    """Configures a fresh tree; returns each target's compile and link flags
+    and whether its sources are numecho's own, by target name."""
+    tree = os.path.join(work, build_type)
+    shutil.rmtree(tree, ignore_errors=True)
+    os.makedirs(os.path.join(tree, ".cmake", "api", "v1", "query"))
+    open(os.path.join(tree, ".cmake", "api", "v1", "query", "codemodel-v2"), "w").close()
+    # The environment of a CI service; the flags that CMake itself would take
+    # from the environment are left out, so that only the build's own show.
+    env = {k: v for k, v in os.environ.items() if k not in ("CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS")}
+    env["CI"] = "true"
+    command = ["cmake", "-S", source, "-B", tree, "-G", generator, f"-DCMAKE_CXX_COMPILER={compiler}",
+               f"-DCMAKE_BUILD_TYPE={build_type}", *extra]
+    if werror:
+        command.append("-DNUMECHO_WERROR=ON")
+    run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if run.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed:\n{run.stdout}")
+    reply = os.path.join(tree, ".cmake", "api", "v1", "reply")
+    index = json.load(open(max(glob.glob(os.path.join(reply, "index-*.json")))))
+    model = json.load(open(os.path.join(reply, index["reply"]["codemodel-v2"]["jsonFile"])))
+    source_root = os.path.realpath(source)
+    targets = {}
+    for target in model["configurations"][0]["targets"]:
+        data = json.load(open(os.path.join(reply, target["jsonFile"])))
+        if not data.get("compileGroups"):
+            continue
+        compile_flags = [flag for group in data["compileGroups"]
+                         for fragment in group.get("compileCommandFragments", [])
+                         for flag in fragment["fragment"].split()]
+        link_flags = [flag for fragment in data.get("link", {}).get("commandFragments", [])
+                      if fragment["role"] == "flags" for flag in fragment["fragment"].split()]
+        paths = [os.path.realpath(os.path.join(source_root, s["path"])) for s in data["sources"]]
+        own = all(p.startswith(source_root + os.sep) for p in paths)
+        targets[data["name"]] = (data["type"], compile_flags, link_flags, own)
+    return targets
+
+
+def linker_options(flags):
+    """What the compiler driver passes on to the linker, as -Wl,A,B or as
+    -Xlinker A, the way CMake writes LINKER: for GCC and for Clang."""
+    options = []
+    for i, flag in enumerate(flags):
+        if flag.startswith("-Wl,"):
+            options += flag.split(",")[1:]
+        elif flag == "-Xlinker" and i + 1 < len(flags):
+            options.append(flags[i + 1])
+    return options
+
+
+def check(build_type, werror, targets):
+    faults = []
+    if "numecho" not in targets or "numecho_core" not in targets:
+        faults.append(f"{build_type}: no numecho or numecho_core target in the file API's reply")
+    for name, (kind, compile_flags, link_flags, own) in sorted(targets.items()):
+        where = f"{build_type}{', NUMECHO_WERROR=ON' if werror else ''}, {name}"
+        fortify = [f for f in compile_flags if f.startswith("-D_FORTIFY_SOURCE=")]
+        if not own:
+            foreign = [f for f in compile_flags if f in ("-Wpedantic", "-Werror", "-fstack-protector-strong")]
+            faults += [f"{where}: has numecho's {flag}" for flag in foreign + fortify]
+            continue
+        wanted = WARNINGS + ["-fstack-protector-strong"] + (["-Werror"] if werror else [])
+        faults += [f"{where}: lacks {flag}" for flag in wanted if flag not in compile_flags]
+        if not werror and "-Werror" in compile_flags:
+            faults.append(f"{where}: warnings are errors, and nothing asked for it")
+        if (build_type in OPTIMIZED) != bool(fortify):
+            faults.append(f"{where}: _FORTIFY_SOURCE is {'missing' if not fortify else 'set without the optimizer'}")
+        if kind == "EXECUTABLE":
+            faults += [f"{where}: not linked with {flag}" for flag in ("-pie", "-fstack-protector-strong")
+                       if flag not in link_flags]
+            linker = linker_options(link_flags)
+            faults += [f"{where}: not linked with -z {keyword}" for keyword in ("relro", "now")
+                       if not any(linker[i:i + 2] == ["-z", keyword] for i in range(len(linker)))]
+    return faults
+
+
+def main():
+    if len(sys.argv) < 5:
+        sys.exit(__doc__)
+    source, work, generator, compiler, *extra = sys.argv[1:]
+    with concurrent.futures.ThreadPoolExecutor(len(BUILDS)) as pool:
+        models = list(pool.map(lambda b: configure(source, work, generator, compiler, extra, *b), BUILDS))
+    faults = []
+    for (build_type, werror), targets in zip(BUILDS, models):
+        faults += check(build_type, werror, targets)
+        own = sorted(name for name, target in targets.items() if target[3])
+        others = sorted(name for name, target in targets.items() if not target[3])
+        print(f"{build_type}: numecho's own {', '.join(own)}; built here from elsewhere: "
+              f"{', '.join(others) or 'none'}")
+    if faults:
+        sys.exit("\n".join(faults))
+    print("every build type: numecho's flags on its own targets alone, no warnings as errors unless asked for")
+
+
+if __name__ == "__main__":
+    main()
