@@ -1,7 +1,8 @@
 // The fast route must write exactly what the exact route writes, on random and
-// adversarial inputs: near-ties of the six-digit grid, 16 to 20 digit
-// mantissas, powers of ten, carries into a new leading digit, and the edges of
-// the normal range.
+// adversarial inputs: mantissas of 1 to 22 random digits, near-ties of the
+// six-digit grid and the doubles nearest them in 17, 20 and 25 digits,
+// shortest doubles, powers of ten, carries into a new leading digit, and the
+// edges of the normal range. Each number is scanned by both scans.
 
 #include <gtest/gtest.h>
 
