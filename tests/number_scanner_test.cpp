@@ -1,6 +1,7 @@
 // The scanner and the line it leads to, over a table of texts. Each text is fed
 // whole, split in two at every position, and one byte per read: the result
-// must not depend on where the reads fall.
+// must not depend on where the reads fall. Then the token scan alone, over a
+// table of the tokens it takes and those it leaves to the general scan.
 
 #include <gtest/gtest.h>
 
