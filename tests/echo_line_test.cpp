@@ -1,7 +1,8 @@
 // The fast route must write exactly what the exact route writes, on random and
-// adversarial inputs: near-ties of the six-digit grid, 16 to 20 digit
-// mantissas, powers of ten, carries into a new leading digit, and the edges of
-// the normal range.
+// adversarial inputs: mantissas of 1 to 22 random digits, near-ties of the
+// six-digit grid and the doubles nearest them in 17, 20 and 25 digits,
+// shortest doubles, powers of ten, carries into a new leading digit, and the
+// edges of the normal range. Each number is scanned by both scans.
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,23 @@
 #include "echo_line.h"
 #include "fast_route.h"
 #include "fast_route_bounds.h"
-#include "number_scanner.h"
-#include "pieces_source.h"
+#include "scan_both.h"
 
 namespace {
 
 class route_check {
 public:
-    // Scans text as one number and compares the two routes on it.
+    // Scans text as one number, by both scans, and compares the two routes
+    // on it.
     void check(const std::string& text) {
-        pieces_source source({text});
-        numecho::number_scanner scanner(source);
-        numecho::decimal number;
-        ASSERT_EQ(scanner.next(number), numecho::scan_status::number) << text;
+        numecho::decimal number, among;
+        scan_both(text, number, among);
         char fast[numecho::line_room];
         char exact[numecho::line_room];
         const std::size_t n = numecho::echo_line(number, fast).value_or(0);
-        ASSERT_EQ(std::string(fast, n), std::string(exact, numecho::echo_line_exact(number, exact).value_or(0)))
-            << text;
+        const std::string line(exact, numecho::echo_line_exact(number, exact).value_or(0));
+        ASSERT_EQ(std::string(fast, n), line) << text;
+        ASSERT_EQ(std::string(fast, numecho::echo_line(among, fast).value_or(0)), line) << text << " among numbers";
         fast_count += static_cast<long>(numecho::round_to_six_digits(number).has_value());
         ++count;
     }
@@ -143,11 +143,11 @@ TEST(EchoLine, FastRouteAgreesOnSpecialShapes) {
 TEST(EchoLine, FastRouteDeclinesOnlyNearTiesAndTheEdges) {
     namespace bounds = numecho::fast_route_bounds;
     auto takes = [](const std::string& text) {
-        pieces_source source({text});
-        numecho::number_scanner scanner(source);
-        numecho::decimal number;
-        EXPECT_EQ(scanner.next(number), numecho::scan_status::number) << text;
-        return numecho::round_to_six_digits(number).has_value();
+        numecho::decimal number, among;
+        scan_both(text, number, among);
+        const bool fast = numecho::round_to_six_digits(number).has_value();
+        EXPECT_EQ(numecho::round_to_six_digits(among).has_value(), fast) << text << " among numbers";
+        return fast;
     };
     for (const int e : {bounds::lowest_exponent, -1, 0, 1, bounds::highest_exponent}) {
         for (const char* deciding : {"00000000", "39999999", "49999998", "50000001", "99999999"}) {

@@ -1,6 +1,7 @@
 // The scanner and the line it leads to, over a table of texts. Each text is fed
 // whole, split in two at every position, and one byte per read: the result
-// must not depend on where the reads fall.
+// must not depend on where the reads fall. Then the token scan alone, over a
+// table of the tokens it takes and those it leaves to the general scan.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "echo_numbers.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
+#include "token_scan.h"
 
 namespace {
 
@@ -154,6 +156,18 @@ const std::vector<echo_case> cases = {
     {tie_of_1_000005 + std::string(800, '0'), "1|end"},
 };
 
+// The case as the second number of "0 TEXT 7", with room after it in the
+// buffer, so that it takes the token scan wherever that can take it: the
+// first number of a text always takes the general scan. What ends the echo
+// within the case ends it before the 7.
+echo_case among_numbers(const echo_case& c) {
+    const std::size_t bar = c.expected.find('|');
+    const std::string lines = c.expected.substr(0, bar);
+    const std::string ending = c.expected.substr(bar);
+    return {"0 " + c.text + " 7" + std::string(64, ' '),
+            "0" + (lines.empty() ? "" : " " + lines) + (ending == "|end" ? " 7" : "") + ending};
+}
+
 TEST(NumberScanner, WholeText) {
     for (const echo_case& c : cases) {
         pieces_source source({c.text});
@@ -179,13 +193,37 @@ TEST(NumberScanner, OneBytePerRead) {
     }
 }
 
-// With room to spare in the buffer, short numbers take the scan that reads
-// eight characters at a time; the result must be the same.
+// With white space after the last number too, every short number but the
+// first takes the token scan; the result must be the same.
 TEST(NumberScanner, WholeTextWithRoomToSpare) {
     for (const echo_case& c : cases) {
         pieces_source source({c.text + std::string(100, ' ')});
         EXPECT_EQ(echo(source), c.expected) << "text: " << c.text;
     }
+}
+
+TEST(NumberScanner, AmongNumbers) {
+    for (const echo_case& c : cases) {
+        const echo_case among = among_numbers(c);
+        pieces_source source({among.text});
+        EXPECT_EQ(echo(source), among.expected) << "text: " << among.text;
+    }
+}
+
+// Whether two scans read the same number: all that the conversion reads of
+// it, the kept digits with the zeros after them among it.
+testing::AssertionResult same_number(const numecho::decimal& x, const numecho::decimal& y) {
+    const std::size_t length = static_cast<std::size_t>(std::max(x.kept_digits(), numecho::decimal::zero_fill));
+    if (x.negative == y.negative && x.digit_count == y.digit_count && x.digits_inexact == y.digits_inexact &&
+        (x.digit_count == 0 || x.exponent == y.exponent) &&
+        std::string(x.digits, length) == std::string(y.digits, length)) {
+        return testing::AssertionSuccess();
+    }
+    auto show = [length](const numecho::decimal& d) {
+        return (d.negative ? "-" : "+") + std::string(d.digits, length) + " e" + std::to_string(d.exponent) + " (" +
+               std::to_string(d.digit_count) + " digits" + (d.digits_inexact ? ", inexact)" : ")");
+    };
+    return testing::AssertionFailure() << show(x) << " against " << show(y);
 }
 
 // Scans text read whole (so most numbers lie inside the buffer with room to
@@ -202,15 +240,7 @@ void expect_same_scans(const std::string& text) {
         const scan_status sa = a.next(x), sb = b.next(y);
         ASSERT_EQ(sa, sb) << "number " << n;
         if (sa != scan_status::number) return;
-        ASSERT_EQ(x.negative, y.negative) << "number " << n;
-        ASSERT_EQ(x.digit_count, y.digit_count) << "number " << n;
-        ASSERT_EQ(x.digits_inexact, y.digits_inexact) << "number " << n;
-        if (x.digit_count != 0) {
-            ASSERT_EQ(x.exponent, y.exponent) << "number " << n;
-        }
-        // The kept digits and the zeros after them.
-        const std::size_t length = static_cast<std::size_t>(std::max(x.kept_digits(), numecho::decimal::zero_fill));
-        ASSERT_EQ(std::string(x.digits, length), std::string(y.digits, length)) << "number " << n;
+        ASSERT_TRUE(same_number(x, y)) << "number " << n;
     }
 }
 
@@ -320,6 +350,120 @@ TEST(NumberScanner, EchoEndsAtTheFailedWrite) {
         });
     EXPECT_EQ(end, numecho::echo_end::write_error);
     EXPECT_EQ(lines, (std::vector<std::string>{"1\n", "2\n", "-3.5\n"}));
+}
+
+
+// The token scan alone, given each token as the scanner's buffer holds it:
+// at every place in the first class words, followed by white space and more
+// number characters (which it must not look at), then by the sentinel and
+// zeros that refill() puts after what was read. From the scanner, a number
+// that the token scan refuses is echoed alike by the general scan, only
+// slower; here a refusal shows. What it takes, it must read as the general
+// scan does, and take the white space after it too.
+struct token_case {
+    std::string token;
+    bool taken;
+};
+
+const std::vector<token_case> tokens = {
+    // what it takes: a sign, digits with at most one full stop, an exponent
+    // of one to four digits with its sign, up to 24 characters
+    {"0", true},
+    {"7", true},
+    {"-0", true},
+    {"+5", true},
+    {"12", true},
+    {"1.", true},
+    {".5", true},
+    {"-.5", true},
+    {"+2.5", true},
+    {"007", true},
+    {"1e6", true},
+    {"1E6", true},
+    {"1e+5", true},
+    {"1e-5", true},
+    {"-1.5E-7", true},
+    {"5.e3", true},
+    {"+.5e-3", true},
+    {"1e0300", true},
+    {"2.5e-0004", true},
+    {"7e+1234", true},
+    {"00000.000001e6", true},
+    {"-0.0e-5", true},
+    {"123456789012345678901234", true},  // 24 characters
+    {".12345678901234567890123", true},
+    {"-1.23456789012345678e-10", true},
+    {"1234567890123456789012.5", true},
+    // what it leaves to the general scan: longer tokens or exponents, and
+    // anything that is not wholly one number
+    {"1234567890123456789012345", false},  // 25 characters
+    {"-1.234567890123456789e-10", false},
+    {"1e12345", false},
+    {"1e+12345", false},
+    {"1e", false},
+    {"1E+", false},
+    {"1e-", false},
+    {"e5", false},
+    {".e5", false},
+    {"-.e5", false},
+    {".", false},
+    {"+", false},
+    {"-", false},
+    {"+.", false},
+    {"1.2.3", false},
+    {"1-2", false},
+    {"1+2", false},
+    {"--1", false},
+    {"+-1", false},
+    {"1e5-3", false},
+    {"1e+-5", false},
+    {"1ee5", false},
+    {"1Ee5", false},
+    {"1e5e5", false},
+    {"1e5.", false},
+    {"5e.5", false},
+    {"1,5", false},
+    {"12abc", false},
+    {"0x10", false},
+    {"inf", false},
+    {"1\x80", false},
+};
+
+// The token scan of text from at, with text laid out as refill() lays out
+// what it read.
+std::size_t scan_token_of(const std::string& text, std::size_t at, numecho::decimal& number) {
+    constexpr std::size_t room = 256;
+    std::vector<char> buffer(room + 128, '\0');
+    std::copy(text.begin(), text.end(), buffer.begin());
+    buffer[text.size()] = 0x7F;  // the sentinel
+    numecho::class_map<room> classes;
+    classes.build(buffer.data(), text.size());
+    return numecho::scan_token(buffer.data() + at, classes.at(at), number);
+}
+
+TEST(TokenScan, TakesTheShortNumbersAndNothingElse) {
+    for (const token_case& t : tokens) {
+        numecho::decimal general;
+        if (t.taken) {
+            // The first number of a text takes the general scan.
+            pieces_source source({t.token});
+            numecho::number_scanner scanner(source);
+            ASSERT_EQ(scanner.next(general), scan_status::number) << t.token;
+        }
+        numecho::decimal number;
+        for (const char* after : {" ", "\n1.5e-5 ", "\t-.5E+7 .e-", "\r\v\f+1e+1"}) {
+            for (std::size_t at = 0; at < 40; ++at) {
+                const std::size_t taken = scan_token_of(std::string(at, ' ') + t.token + after, at, number);
+                ASSERT_EQ(taken, t.taken ? t.token.size() + 1 : 0) << t.token << " at " << at;
+                if (t.taken) {
+                    ASSERT_TRUE(same_number(number, general)) << t.token << " at " << at;
+                }
+            }
+        }
+        // A token that meets the end of what was read may go on in the next
+        // read.
+        EXPECT_EQ(scan_token_of(t.token, 0, number), 0U) << t.token << " at the end";
+    }
 }
 
 }  // namespace

@@ -16,19 +16,22 @@
 #include <vector>
 
 #include "exact_route.h"
-#include "number_scanner.h"
-#include "pieces_source.h"
+#include "scan_both.h"
 
 namespace {
 
-// Scans text as one number and converts it; nothing when out of range.
+// Scans text as one number, by both scans, and converts it; nothing when out
+// of range.
 std::optional<double> convert(const std::string& text) {
-    pieces_source source({text});
-    numecho::number_scanner scanner(source);
-    numecho::decimal number;
-    EXPECT_EQ(scanner.next(number), numecho::scan_status::number) << text;
-    EXPECT_EQ(scanner.next(number), numecho::scan_status::end) << text;
-    return numecho::to_double(number);
+    numecho::decimal alone, among;
+    scan_both(text, alone, among);
+    const std::optional<double> value = numecho::to_double(alone);
+    const std::optional<double> value_among = numecho::to_double(among);
+    EXPECT_EQ(value.has_value(), value_among.has_value()) << text;
+    if (value && value_among) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*value_among)) << text;
+    }
+    return value;
 }
 
 void expect_same_as_strtod(const std::string& text) {
@@ -207,8 +210,8 @@ TEST(ToDouble, MidpointsRoundAsTheirWholeText) {
 
 // Numbers of up to twenty digits, with exponents that keep them short
 // enough for a library to multiply them out in floating point: exact
-// six-digit midpoints (the seventh digit a 5), which the fast route leaves
-// here, and random ones.
+// midpoints of the six-digit grid (seven digits, the last a 5), where the
+// side of the nearest double decides how the echo rounds, and random ones.
 TEST(ToDouble, ShortNumbersGiveTheNearestDouble) {
     struct short_number {
         std::uint64_t n;
@@ -220,7 +223,7 @@ TEST(ToDouble, ShortNumbersGiveTheNearestDouble) {
     for (int round = 0; round < 20000; ++round) {
         const int i = static_cast<int>(rng() % 80) - 40;
         if (round % 2 == 0) {
-            numbers.push_back({(1000000 + rng() % 900000) * 10 + 5, i});
+            numbers.push_back({(100000 + rng() % 900000) * 10 + 5, i});
         } else {
             numbers.push_back({rng() >> (rng() % 64), i});
         }

@@ -15,7 +15,10 @@ mutant the tests fail on is killed; one they pass survives.
 
 Mutants listed in tools/mutation-equivalents.txt, by their id, are equivalent
 (no input can tell them from the program) and are not built; the report
-counts them apart, so that a run shows only what is new.
+counts them apart, so that a run shows only what is new. An id comes from the
+file, the text of the line and the change, so it stays when lines move; the
+list names each mutant's function too, and this script gives the line where
+each stands now, and warns of entries whose id no mutant has any more.
 """
 
 import argparse
@@ -52,6 +55,7 @@ class Mutant:
     after: str
     occurrence: int  # which of the same change on lines of the same text
     new_line: str = field(repr=False, default="")  # the whole mutated line
+    scope: str = ""  # the function or declaration that holds the line
 
     @property
     def ident(self):
@@ -59,7 +63,13 @@ class Mutant:
         return hashlib.sha1(key.encode()).hexdigest()[:12]
 
     def describe(self):
-        return f"{self.path}:{self.line}: {self.before}  ->  {self.after}"
+        """Where the mutant stands now, and the change."""
+        return f"{self.path}:{self.line}: {self.scope}: {self.before}  ->  {self.after}"
+
+    def entry(self):
+        """The mutant as a line of the list of equivalents: by its id and its
+        function, which do not move when lines are added above it."""
+        return f"{self.ident}  # {self.path}: {self.scope}: {self.before}  ->  {self.after}"
 
 
 # ---------------------------------------------------------------- listing
@@ -268,6 +278,117 @@ def line_mutants(path, n, text, code, masked):
     return out
 
 
+CONTROL = ("if", "else", "for", "while", "do", "switch", "try", "catch", "return", "extern")
+
+
+def first_top_level(text, chars):
+    """Where the first of chars stands outside parentheses and brackets in
+    text, or -1."""
+    depth = 0
+    for i, ch in enumerate(text):
+        if depth == 0 and ch in chars:
+            return i
+        if ch in "([":
+            depth += 1
+        elif ch in ")]":
+            depth -= 1
+    return -1
+
+
+def declared_name(head):
+    """The name that a declaration declares, () after a function's: the last
+    name before its value, size, parameters or end, with attributes and
+    alignas left out."""
+    head = re.sub(r"\[\[.*?\]\]|\balignas\s*\([^)]*\)", "", head)
+    operator = re.search(r"(?:[A-Za-z_]\w*::)*operator\s*(\(\)|[^\s\w(]+|\s+[A-Za-z_]\w*)\s*(?=\()", head)
+    if operator:
+        return " ".join(operator.group().split()) + "()"
+    at = first_top_level(head, "=[{(;")
+    names = re.findall(r"(?:[A-Za-z_~]\w*::)*~?[A-Za-z_]\w*", head[:at] if at >= 0 else head)
+    if not names:
+        return ""
+    return names[-1] + ("()" if at >= 0 and head[at] == "(" else "")
+
+
+LAMBDA = re.compile(r"\[[^\]]*\]\s*(\(.*\))?\s*(mutable\s*)?(->.*)?$")
+
+
+def opened_by(head, in_code):
+    """What a brace after head opens, as a kind and a name: a type, a
+    function or a declared value, named; or, unnamed, a namespace, a block
+    (of control, or a lambda passed on) or, within an expression, an init
+    (a braced value, which the statement around it goes on after)."""
+    head = " ".join(head.split())
+    first = re.match(r"[A-Za-z_]\w*", head)
+    if not head or (first and first.group() in CONTROL) or head.startswith(("=", ",", "(", ")")):
+        return "block", ""
+    if first and first.group() == "namespace":
+        return "namespace", ""
+    kind = re.search(r"\b(?:class|struct|union|enum)\b(?:\s+class)?\s+([A-Za-z_]\w*)", head)
+    if kind and first_top_level(head, "(") < 0:
+        return "type", kind.group(1)
+    equals = first_top_level(head, "=")
+    if LAMBDA.search(head):
+        return ("value", declared_name(head)) if equals >= 0 else ("block", "")
+    if equals >= 0:
+        return ("value", declared_name(head)) if not head[equals + 1:].strip() and not in_code else ("init", "")
+    if first_top_level(head, "(") < 0:
+        return ("init", "") if in_code else ("value", declared_name(head))
+    return "function", declared_name(head)
+
+
+def scopes(masked):
+    """For each line, the function or declaration that holds it, as names
+    joined by :: ("class_map::fill()", "exponent_cap")."""
+    stack = []  # (kind, name) of each open brace
+    head = []  # the code since the last ; { or } outside parentheses
+    pending = []  # the lines of that code
+    depth = 0  # of parentheses in it
+    labels = []
+
+    def label(*more):
+        return "::".join([name for kind, name in stack if name] + [m for m in more if m])
+
+    def in_code():
+        return any(kind in ("function", "value") for kind, _ in stack)
+
+    for n, code in enumerate(masked):
+        if code.lstrip().startswith("#"):
+            code = ""
+        labels.append(label())
+        for ch in code:
+            if ch in "{};" and depth == 0:
+                if ch == "{":
+                    stack.append(opened_by("".join(head), in_code()))
+                    if stack[-1][0] in ("function", "value"):
+                        for k in pending:
+                            labels[k] = label()
+                    # The deepest scope that the line reaches, where its
+                    # change most likely stands.
+                    if len(label()) > len(labels[n]):
+                        labels[n] = label()
+                    if stack[-1][0] == "init":
+                        continue
+                elif ch == "}" and stack:
+                    if stack.pop()[0] == "init":
+                        continue
+                elif ch == ";" and not in_code():
+                    # A declaration outside functions: named after what it
+                    # declares.
+                    for k in pending:
+                        labels[k] = label(declared_name("".join(head)))
+                head, pending = [], []
+                continue
+            depth += {"(": 1, ")": -1}.get(ch, 0)
+            head.append(ch)
+            if not ch.isspace() and pending[-1:] != [n]:
+                pending.append(n)
+        head.append(" ")
+        if "".join(head).strip().endswith(":") and not in_code():  # an access label
+            head, pending = [], []
+    return labels
+
+
 def list_mutants(paths):
     mutants = []
     for path in paths:
@@ -277,12 +398,14 @@ def list_mutants(paths):
         # The id counts a change among the lines of the same text, so that it
         # does not move when lines are added above.
         seen = {}
+        labels = scopes(masked)
         for n, (text, code) in enumerate(zip(lines, masked)):
             for operator, new_line in line_mutants(path, n, text, code, masked):
                 after = new_line.strip()
                 key = (text.strip(), operator, after)
                 seen[key] = seen.get(key, 0) + 1
-                mutants.append(Mutant(path, n + 1, operator, text.strip(), after, seen[key] - 1, new_line))
+                mutants.append(Mutant(path, n + 1, operator, text.strip(), after, seen[key] - 1, new_line,
+                                      labels[n] or "(file scope)"))
     return mutants
 
 
@@ -302,16 +425,25 @@ def resolve_files(patterns):
 
 
 def read_equivalents(path):
-    """Ids of equivalent mutants: the first word of each line that is not a
-    comment."""
-    ids = set()
+    """The entries of the list of equivalent mutants, by id: the first word
+    of each line that is not a comment, with its file (what follows the #,
+    up to the first colon) and the number of its line in the list."""
+    entries = {}
     if path and os.path.exists(path):
         with open(path, encoding="utf-8") as f:
-            for line in f:
-                word = line.split("#", 1)[0].split()
-                if word:
-                    ids.add(word[0])
-    return ids
+            for number, line in enumerate(f, 1):
+                code, _, comment = line.partition("#")
+                if code.split():
+                    entries[code.split()[0]] = (comment.split(":", 1)[0].strip(), number)
+    return entries
+
+
+def stale_entries(entries):
+    """The entries whose id no mutant of their file has any more: the line
+    they name has changed, or is gone."""
+    files = sorted({path for path, _ in entries.values() if os.path.isfile(os.path.join(ROOT, path))})
+    current = {m.ident for m in list_mutants(files)}
+    return sorted((number, ident, path) for ident, (path, number) in entries.items() if ident not in current)
 
 
 # ---------------------------------------------------------------- running
@@ -514,10 +646,17 @@ def report(sample, results, equivalents, out):
     print_table("by operator", tally(lambda m: m.operator))
     print("(listed: in the list of equivalents, not built; no build: did not compile; not in: in no file that this "
           "build compiles; same: compiled to the same programs, not tested)", file=out)
+    listed = [m for m in sample if m.ident in equivalents]
+    if listed:
+        print(f"\nlisted as equivalent ({len(listed)}), each where it stands now, as file:line: function: "
+              "before -> after [id]:", file=out)
+        for m in listed:
+            print(f"{m.describe()}  [{m.ident}]", file=out)
     survivors = [m for m in sample if results.get(m.ident) == "survived"]
-    print(f"\nsurvivors ({len(survivors)}), each as file:line: before -> after [id]:", file=out)
+    print(f"\nsurvivors ({len(survivors)}), each as file:line: function: before -> after [id], then as an entry "
+          "of the list of equivalents:", file=out)
     for m in survivors:
-        print(f"{m.describe()}  [{m.ident}]", file=out)
+        print(f"{m.describe()}  [{m.ident}]\n  {m.entry()}", file=out)
 
 
 def main():
@@ -535,7 +674,7 @@ def main():
                         help=f"passed to cmake when configuring, after {' '.join(DEFAULT_CMAKE)}")
     parser.add_argument("--ctest", nargs=argparse.REMAINDER, default=DEFAULT_CTEST,
                         help=f"ctest's options, the rest of the line (default: {' '.join(DEFAULT_CTEST)})")
-    parser.add_argument("--ids", help="try only these mutants: ids separated by commas")
+    parser.add_argument("--ids", help="try only these mutants, listed ones too: ids separated by commas")
     parser.add_argument("--json", help="also write the outcome of each mutant here")
     parser.add_argument("--keep", action="store_true", help="keep the build folders")
     args = parser.parse_args()
@@ -543,6 +682,9 @@ def main():
     paths = resolve_files(args.files or DEFAULT_FILES)
     mutants = list_mutants(paths)
     equivalents = read_equivalents(args.equivalents)
+    for number, ident, path in stale_entries(equivalents):
+        print(f"mutate.py: warning: {os.path.relpath(args.equivalents)}:{number}: no mutant of {path} has the id "
+              f"{ident} any more: its line has changed; try the mutant again, or remove the entry", file=sys.stderr)
     if args.ids:
         wanted = set(args.ids.split(","))
         mutants = [m for m in mutants if m.ident in wanted]
@@ -554,6 +696,10 @@ def main():
             print(f"{m.ident} {m.operator:<10} {m.describe()}{mark}")
         print(f"{len(mutants)} mutants", file=sys.stderr)
         return 0
+    if args.ids:
+        # Named, a listed mutant is built too: to see whether a test now
+        # kills it.
+        equivalents = {}
 
     # The draw is made from all the mutants, the equivalent ones among them,
     # so that the same seed draws the same sample whatever the list holds.
