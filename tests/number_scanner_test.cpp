@@ -352,7 +352,6 @@ TEST(NumberScanner, EchoEndsAtTheFailedWrite) {
     EXPECT_EQ(lines, (std::vector<std::string>{"1\n", "2\n", "-3.5\n"}));
 }
 
-
 // The token scan alone, given each token as the scanner's buffer holds it:
 // at every place in the first class words, followed by white space and more
 // number characters (which it must not look at), then by the sentinel and
