@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "echo_end_text.h"
 #include "echo_numbers.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
@@ -42,21 +43,9 @@ std::string echo(const std::string& text, const std::vector<std::size_t>& length
             out.append(line, n);
             return true;
         });
-    switch (end) {
-        case numecho::echo_end::end:
-            return out + "|end";
-        case numecho::echo_end::not_a_number:
-            return out + "|stop";
-        case numecho::echo_end::out_of_range:
-            return out + "|range";
-        // Neither the source nor the output here can fail: the reference has
-        // no such end, so these show as a difference.
-        case numecho::echo_end::read_error:
-            return out + "|read error";
-        case numecho::echo_end::write_error:
-            return out + "|write error";
-    }
-    return out + "|unknown end";
+    // Neither the source nor the output here can fail: the reference has no
+    // such end, so one shows as a difference.
+    return out + echo_end_text(end);
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }

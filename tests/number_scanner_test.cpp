@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "echo_end_text.h"
 #include "echo_numbers.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
@@ -20,7 +21,7 @@ namespace {
 using numecho::scan_status;
 
 // What the echo makes of the text: the lines, separated by spaces, then how it
-// ended: "|end", "|stop" (not a number), "|range" (out of range) or "|error".
+// ended (echo_end_text).
 std::string echo(numecho::byte_source& source) {
     numecho::number_scanner scanner(source);
     std::string result;
@@ -31,19 +32,8 @@ std::string echo(numecho::byte_source& source) {
             result.append(line, n - 1);
             return true;
         });
-    switch (end) {
-        case numecho::echo_end::end:
-            return result + "|end";
-        case numecho::echo_end::not_a_number:
-            return result + "|stop";
-        case numecho::echo_end::out_of_range:
-            return result + "|range";
-        case numecho::echo_end::read_error:
-            return result + "|error";
-        case numecho::echo_end::write_error:
-            break;  // the output here never fails
-    }
-    return result + "|write error";
+    // The output here never fails.
+    return result + echo_end_text(end);
 }
 
 struct echo_case {
