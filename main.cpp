@@ -5,9 +5,9 @@
 #include <cstring>
 #include <optional>
 
-#include "src/byte_source.h"
 #include "src/decimal.h"
 #include "src/echo_numbers.h"
+#include "src/file_source.h"
 #include "src/number_scanner.h"
 #include "src/platform.h"
 

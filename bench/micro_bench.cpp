@@ -16,6 +16,7 @@
 #include "corpus.h"
 #include "echo_line.h"
 #include "echo_numbers.h"
+#include "exact_route.h"
 #include "fast_route.h"
 #include "number_scanner.h"
 

@@ -1,8 +1,9 @@
 #include "echo_line.h"
 
+#include <optional>
+
 #include "exact_route.h"
 #include "fast_route.h"
-#include "format_general.h"
 #include "format_six_digits.h"
 
 namespace numecho {
@@ -11,14 +12,6 @@ line_length echo_line(const decimal& number, char* out) {
     const std::optional<six_digits> rounded = round_to_six_digits(number);
     if (!rounded) return echo_line_exact(number, out);
     return format_six_digits(number.negative, rounded->digits, rounded->exponent, out) + 1;  // with its line feed
-}
-
-line_length echo_line_exact(const decimal& number, char* out) {
-    const std::optional<double> value = to_double(number);
-    if (!value) return std::nullopt;
-    const std::size_t n = format_general(*value, out);
-    out[n] = '\n';
-    return n + 1;
 }
 
 }  // namespace numecho

@@ -88,4 +88,22 @@ std::optional<double> to_double(const decimal& number) {
     return number.negative ? -*magnitude : *magnitude;
 }
 
+std::size_t format_general(double value, char* out) {
+    if (value == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    const std::to_chars_result written = std::to_chars(out, out + general_room, value, std::chars_format::general, 6);
+    NUMECHO_ASSERT(written.ec == std::errc{});
+    return static_cast<std::size_t>(written.ptr - out);
+}
+
+line_length echo_line_exact(const decimal& number, char* out) {
+    const std::optional<double> value = to_double(number);
+    if (!value) return std::nullopt;
+    const std::size_t n = format_general(*value, out);
+    out[n] = '\n';
+    return n + 1;
+}
+
 }  // namespace numecho

@@ -1,8 +1,9 @@
-// Conversion of scanned numbers to doubles: checked against the C library's
-// conversion of the full text on random and long inputs, and, with no
-// library's conversion at all, by exact integer arithmetic on midpoints
-// between doubles and on short numbers, where a conversion that rounds twice
-// (x87) or a long double no wider than double shows.
+// The exact route. Conversion of scanned numbers to doubles: checked against
+// the C library's conversion of the full text on random and long inputs, and,
+// with no library's conversion at all, by exact integer arithmetic on
+// midpoints between doubles and on short numbers, where a conversion that
+// rounds twice (x87) or a long double no wider than double shows. Then the
+// general notation of a double, checked against the C library's "%.6g".
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "exact_route.h"
+#include "general_notation.h"
 #include "scan_both.h"
 
 namespace {
@@ -262,6 +264,21 @@ TEST(ToDouble, HalfTheSmallestSubnormalWithEitherSign) {
         ASSERT_TRUE(value.has_value()) << c.text;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(c.expected)) << c.text;
     }
+}
+
+std::string general(double value) {
+    char out[numecho::general_room];
+    return std::string(out, numecho::format_general(value, out));
+}
+
+TEST(FormatGeneral, Table) {
+    for (const auto& [value, expected] : general_notation_table) {
+        EXPECT_EQ(general(value), expected) << value;
+    }
+}
+
+TEST(FormatGeneral, RandomDoublesAgreeWithPrintf) {
+    expect_random_doubles_as_printf(general);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ std::string with_exponent(std::string mantissa, int exponent) {
     return mantissa;
 }
 
-TEST(EchoLine, FastRouteAgreesOnRandomMantissas) {
+TEST(FastRoute, AgreesOnRandomMantissas) {
     std::mt19937_64 rng(11);
     route_check routes;
     for (int round = 0; round < 400000; ++round) {
@@ -79,7 +79,7 @@ TEST(EchoLine, FastRouteAgreesOnRandomMantissas) {
     EXPECT_GT(routes.fast_count, routes.count / 2);
 }
 
-TEST(EchoLine, FastRouteAgreesNearTies) {
+TEST(FastRoute, AgreesNearTies) {
     std::mt19937_64 rng(12);
     route_check routes;
     char buf[64];
@@ -104,7 +104,7 @@ TEST(EchoLine, FastRouteAgreesNearTies) {
     EXPECT_GT(routes.fast_count, 0);
 }
 
-TEST(EchoLine, FastRouteAgreesOnShortestDoubles) {
+TEST(FastRoute, AgreesOnShortestDoubles) {
     std::mt19937_64 rng(13);
     route_check routes;
     char buf[64];
@@ -117,7 +117,7 @@ TEST(EchoLine, FastRouteAgreesOnShortestDoubles) {
     EXPECT_GT(routes.fast_count, routes.count / 2);
 }
 
-TEST(EchoLine, FastRouteAgreesOnSpecialShapes) {
+TEST(FastRoute, AgreesOnSpecialShapes) {
     route_check routes;
     for (int e = -330; e <= 330; ++e) {
         for (const char* m :
@@ -140,7 +140,7 @@ TEST(EchoLine, FastRouteAgreesOnSpecialShapes) {
 // route: the eight digits after the sixth 49999999 or 50000000 (an exact tie
 // aside), magnitudes outside 1e-307 to 1e308, and zero. Everything else it
 // rounds itself, up to the edges of its range.
-TEST(EchoLine, FastRouteDeclinesOnlyNearTiesAndTheEdges) {
+TEST(FastRoute, DeclinesOnlyNearTiesAndTheEdges) {
     namespace bounds = numecho::fast_route_bounds;
     auto takes = [](const std::string& text) {
         numecho::decimal number, among;
@@ -169,7 +169,7 @@ TEST(EchoLine, FastRouteDeclinesOnlyNearTiesAndTheEdges) {
 // it decides, found exactly for each power of ten from 10^1 to 10^22; above,
 // the even digit. Each must come out as the exact route has it, and by the
 // fast route.
-TEST(EchoLine, FastRouteRoundsEverySevenDigitTie) {
+TEST(FastRoute, RoundsEverySevenDigitTie) {
     numecho::decimal number;
     std::fill(std::begin(number.digits), std::end(number.digits), '0');
     number.digit_count = 7;

@@ -1,5 +1,5 @@
-// The six-digit general notation, by both writers, checked against the C
-// library's "%.6g" on every exponent and on many random doubles.
+// The fast route's writer, checked against the C library's "%.6g" on every
+// exponent and on many random doubles.
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,10 @@
 #include <random>
 #include <string>
 
-#include "format_general.h"
 #include "format_six_digits.h"
+#include "general_notation.h"
 
 namespace {
-
-std::string general(double value) {
-    char out[numecho::general_room];
-    return std::string(out, numecho::format_general(value, out));
-}
-
-// The C library's "%.6g", an implementation of the notation apart from the
-// one under test.
-std::string printf_general(double value) {
-    char out[64];
-    const int n = std::snprintf(out, sizeof out, "%.6g", value);
-    return std::string(out, static_cast<std::size_t>(n));
-}
 
 // Writes value through format_six_digits, taking its six rounded digits and
 // exponent from the library's scientific notation.
@@ -53,56 +40,22 @@ std::string six_digits(double value) {
     return std::string(out, n);
 }
 
-TEST(FormatGeneral, Table) {
-    const std::pair<double, const char*> table[] = {
-        {0.0, "0"},
-        {-0.0, "0"},
-        {1, "1"},
-        {-2.5, "-2.5"},
-        {1e6, "1e+06"},
-        {999999.5, "1e+06"},
-        {999999.4, "999999"},
-        {1.5e-7, "1.5e-07"},
-        {1e100, "1e+100"},
-        {1e-300, "1e-300"},
-        {1e-4, "0.0001"},
-        {1e-5, "1e-05"},
-        {123456, "123456"},
-        {0.1, "0.1"},
-        {-1.23456789e-308, "-1.23457e-308"},
-        {5e-324, "4.94066e-324"},
-        {1.7976931348623157e308, "1.79769e+308"},
-    };
-    for (const auto& [value, expected] : table) {
-        EXPECT_EQ(general(value), expected) << value;
+TEST(FormatSixDigits, Table) {
+    for (const auto& [value, expected] : general_notation_table) {
         if (value != 0) {
             EXPECT_EQ(six_digits(value), expected) << value;
         }
     }
 }
 
-TEST(FormatGeneral, RandomDoublesAgreeWithPrintf) {
-    std::mt19937_64 rng(3);
-    for (int round = 0; round < 1000000; ++round) {
-        double value = std::bit_cast<double>(rng());
-        // Half of the values in the range where both notations meet.
-        if (round % 2) {
-            value =
-                std::ldexp(static_cast<double>(rng() >> 11), -53) * std::pow(10.0, static_cast<int>(rng() % 14) - 7);
-        }
-        if (!std::isfinite(value) || value == 0) {
-            continue;
-        }
-        const std::string expected = printf_general(value);
-        ASSERT_EQ(general(value), expected) << value;
-        ASSERT_EQ(six_digits(value), expected) << value;
-    }
+TEST(FormatSixDigits, RandomDoublesAgreeWithPrintf) {
+    expect_random_doubles_as_printf(six_digits);
 }
 
 // Every power of ten a double can have, from 4.94066e-324 to 1.79769e+308,
 // through the formatter's table: each with one to six significant digits,
 // both signs, against "%.6g".
-TEST(FormatGeneral, EveryExponentAgreesWithPrintf) {
+TEST(FormatSixDigits, EveryExponentAgreesWithPrintf) {
     int exponents_seen = 0;
     for (int exponent = -324; exponent <= 308; ++exponent) {
         bool seen = false;
@@ -122,7 +75,7 @@ TEST(FormatGeneral, EveryExponentAgreesWithPrintf) {
 #if NUMECHO_CONTRACTS
 // Where preconditions are checked, breaking one stops the program with its
 // text: an exponent beyond every double's, and a first digit of 0.
-TEST(FormatGeneralDeathTest, BrokenPreconditionsStop) {
+TEST(FormatSixDigitsDeathTest, BrokenPreconditionsStop) {
     char out[numecho::six_digits_room];
     EXPECT_DEATH(numecho::format_six_digits(false, 0x313131313131, 309, out), "precondition broken: exponent");
     EXPECT_DEATH(numecho::format_six_digits(false, 0x313131313130, 0, out), "precondition broken");

@@ -1,7 +1,6 @@
 // The scanner and the line it leads to, over a table of texts. Each text is fed
 // whole, split in two at every position, and one byte per read: the result
-// must not depend on where the reads fall. Then the token scan alone, over a
-// table of the tokens it takes and those it leaves to the general scan.
+// must not depend on where the reads fall.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@
 #include "echo_numbers.h"
 #include "number_scanner.h"
 #include "pieces_source.h"
-#include "token_scan.h"
+#include "same_number.h"
 
 namespace {
 
@@ -200,22 +199,6 @@ TEST(NumberScanner, AmongNumbers) {
     }
 }
 
-// Whether two scans read the same number: all that the conversion reads of
-// it, the kept digits with the zeros after them among it.
-testing::AssertionResult same_number(const numecho::decimal& x, const numecho::decimal& y) {
-    const std::size_t length = static_cast<std::size_t>(std::max(x.kept_digits(), numecho::decimal::zero_fill));
-    if (x.negative == y.negative && x.digit_count == y.digit_count && x.digits_inexact == y.digits_inexact &&
-        (x.digit_count == 0 || x.exponent == y.exponent) &&
-        std::string(x.digits, length) == std::string(y.digits, length)) {
-        return testing::AssertionSuccess();
-    }
-    auto show = [length](const numecho::decimal& d) {
-        return (d.negative ? "-" : "+") + std::string(d.digits, length) + " e" + std::to_string(d.exponent) + " (" +
-               std::to_string(d.digit_count) + " digits" + (d.digits_inexact ? ", inexact)" : ")");
-    };
-    return testing::AssertionFailure() << show(x) << " against " << show(y);
-}
-
 // Scans text read whole (so most numbers lie inside the buffer with room to
 // spare) and one byte per read (so none does), and compares what each number
 // scanned to.
@@ -324,135 +307,6 @@ TEST(NumberScanner, FillsTheDecimal) {
     ASSERT_EQ(scanner.next(number), scan_status::number);
     EXPECT_EQ(number.exponent, -5);
     EXPECT_EQ(scanner.next(number), scan_status::end);
-}
-
-// A write that fails ends the echo there: no line follows it. Each write is
-// given the number that its line is of.
-TEST(NumberScanner, EchoEndsAtTheFailedWrite) {
-    pieces_source source({"1 2 -3.5 4"});
-    numecho::number_scanner scanner(source);
-    std::vector<std::string> lines;
-    const numecho::echo_end end =
-        numecho::echo_numbers(scanner, [&lines](const numecho::decimal& number, const char* line, std::size_t n) {
-            lines.emplace_back(line, n);
-            EXPECT_EQ(number.negative, lines.size() == 3) << "line " << lines.back();
-            return lines.size() < 3;
-        });
-    EXPECT_EQ(end, numecho::echo_end::write_error);
-    EXPECT_EQ(lines, (std::vector<std::string>{"1\n", "2\n", "-3.5\n"}));
-}
-
-// The token scan alone, given each token as the scanner's buffer holds it:
-// at every place in the first class words, followed by white space and more
-// number characters (which it must not look at), then by the sentinel and
-// zeros that refill() puts after what was read. From the scanner, a number
-// that the token scan refuses is echoed alike by the general scan, only
-// slower; here a refusal shows. What it takes, it must read as the general
-// scan does, and take the white space after it too.
-struct token_case {
-    std::string token;
-    bool taken;
-};
-
-const std::vector<token_case> tokens = {
-    // what it takes: a sign, digits with at most one full stop, an exponent
-    // of one to four digits with its sign, up to 24 characters
-    {"0", true},
-    {"7", true},
-    {"-0", true},
-    {"+5", true},
-    {"12", true},
-    {"1.", true},
-    {".5", true},
-    {"-.5", true},
-    {"+2.5", true},
-    {"007", true},
-    {"1e6", true},
-    {"1E6", true},
-    {"1e+5", true},
-    {"1e-5", true},
-    {"-1.5E-7", true},
-    {"5.e3", true},
-    {"+.5e-3", true},
-    {"1e0300", true},
-    {"2.5e-0004", true},
-    {"7e+1234", true},
-    {"00000.000001e6", true},
-    {"-0.0e-5", true},
-    {"123456789012345678901234", true},  // 24 characters
-    {".12345678901234567890123", true},
-    {"-1.23456789012345678e-10", true},
-    {"1234567890123456789012.5", true},
-    // what it leaves to the general scan: longer tokens or exponents, and
-    // anything that is not wholly one number
-    {"1234567890123456789012345", false},  // 25 characters
-    {"-1.234567890123456789e-10", false},
-    {"1e12345", false},
-    {"1e+12345", false},
-    {"1e", false},
-    {"1E+", false},
-    {"1e-", false},
-    {"e5", false},
-    {".e5", false},
-    {"-.e5", false},
-    {".", false},
-    {"+", false},
-    {"-", false},
-    {"+.", false},
-    {"1.2.3", false},
-    {"1-2", false},
-    {"1+2", false},
-    {"--1", false},
-    {"+-1", false},
-    {"1e5-3", false},
-    {"1e+-5", false},
-    {"1ee5", false},
-    {"1Ee5", false},
-    {"1e5e5", false},
-    {"1e5.", false},
-    {"5e.5", false},
-    {"1,5", false},
-    {"12abc", false},
-    {"0x10", false},
-    {"inf", false},
-    {"1\x80", false},
-};
-
-// The token scan of text from at, with text laid out as refill() lays out
-// what it read.
-std::size_t scan_token_of(const std::string& text, std::size_t at, numecho::decimal& number) {
-    constexpr std::size_t room = 256;
-    std::vector<char> buffer(room + 128, '\0');
-    std::copy(text.begin(), text.end(), buffer.begin());
-    buffer[text.size()] = 0x7F;  // the sentinel
-    numecho::class_map<room> classes;
-    classes.build(buffer.data(), text.size());
-    return numecho::scan_token(buffer.data() + at, classes.at(at), number);
-}
-
-TEST(TokenScan, TakesTheShortNumbersAndNothingElse) {
-    for (const token_case& t : tokens) {
-        numecho::decimal general;
-        if (t.taken) {
-            // The first number of a text takes the general scan.
-            pieces_source source({t.token});
-            numecho::number_scanner scanner(source);
-            ASSERT_EQ(scanner.next(general), scan_status::number) << t.token;
-        }
-        numecho::decimal number;
-        for (const char* after : {" ", "\n1.5e-5 ", "\t-.5E+7 .e-", "\r\v\f+1e+1"}) {
-            for (std::size_t at = 0; at < 40; ++at) {
-                const std::size_t taken = scan_token_of(std::string(at, ' ') + t.token + after, at, number);
-                ASSERT_EQ(taken, t.taken ? t.token.size() + 1 : 0) << t.token << " at " << at;
-                if (t.taken) {
-                    ASSERT_TRUE(same_number(number, general)) << t.token << " at " << at;
-                }
-            }
-        }
-        // A token that meets the end of what was read may go on in the next
-        // read.
-        EXPECT_EQ(scan_token_of(t.token, 0, number), 0U) << t.token << " at the end";
-    }
 }
 
 }  // namespace

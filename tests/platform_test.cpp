@@ -1,5 +1,7 @@
-// The POSIX side of the platform seam: writes that finish and writes that
-// fail, and which outputs are the data file.
+// The platform seam, on its POSIX side (platform_posix.cpp): writes that
+// finish and writes that fail, and which outputs are the data file. The
+// Windows side (platform_windows.cpp) meets the same cases in program_test.py,
+// run under Wine.
 
 #include <gtest/gtest.h>
 
