@@ -95,10 +95,9 @@ std::optional<six_digits> round_to_six_digits(const decimal& number) {
     // The two are next to each other in the order of such words, which is
     // the order of the digits' values, so one comparison finds both.
     if (next - below_half <= half - below_half) [[unlikely]] {  // too near the midpoint
-        // Save for a number that lies exactly on it and has seven significant
-        // digits m, the last a 5: the double nearest it decides, and where it
-        // lies on the midpoint, the even sixth digit. An integer below 10^15 is
-        // a double itself; for m / 10^j the double is found exactly.
+        // Save for a number that lies exactly on it, seven significant digits
+        // m, the last a 5, which step 5 of the argument (fast_route_bounds.h)
+        // decides.
         const int e = static_cast<int>(number.exponent);
         if (next != half || number.digit_count > read_digits || e < lowest_midpoint_exponent ||
             e > highest_midpoint_exponent) {

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Re-derives the fast route's bounds and holds src/fast_route_bounds.h to them.
 
-Each constant of the header follows from an argument (doc/design.md, "The
-fast route"): the precision of a double, the six digits of the output, the
-width of a word of characters, the range of normal doubles, the powers of
-ten and five that a double holds exactly. This script derives each one again
-from those facts alone, with exact integers and fractions, reads the header,
-evaluates its constants, and fails when any differs from the derivation, when
-the header holds a constant the derivation does not know, or lacks one it
-does. It also checks the widths of the integers that the exact test of a
-midpoint (src/fast_route.cpp) multiplies and shifts.
+The header holds the argument that makes the fast route exact, step by step,
+and the constants each step bounds; the steps are not restated here. This
+script takes the facts that the steps name (the precision and range of a
+double, the six digits of the output, the width of a word of characters, the
+digits the scanner always sets), derives each constant again from those
+facts alone by the step that the comment beside it names, with exact
+integers and fractions, reads the header, evaluates its constants, and fails
+when any differs from the derivation, when the header holds a constant the
+derivation does not know, or lacks one it does. It also checks the widths of
+the integers that the exact test of a midpoint (src/fast_route.cpp)
+multiplies and shifts.
 
   tools/derive_bounds.py [path/to/fast_route_bounds.h]
 """
@@ -68,26 +70,15 @@ def greatest(predicate, start):
 
 def derive():
     d = {}
-    # Rounding to nearest errs by at most half a unit in the last place,
-    # which is at most 2^-p of the value.
-    d["unit_roundoff"] = Fraction(1, 2 ** PRECISION)
-    d["staying_digits"] = OUTPUT_DIGITS
+    d["unit_roundoff"] = Fraction(1, 2 ** PRECISION)  # step 1
+    d["staying_digits"] = OUTPUT_DIGITS  # step 4
     d["deciding_digits"] = WORD_CHARACTERS
     d["read_digits"] = d["staying_digits"] + d["deciding_digits"]
-    # The deciding digits place D within a unit of the sixth digit to one in
-    # their last place.
-    d["midpoint_margin"] = Fraction(1, 10 ** d["deciding_digits"])
-    # The least power of ten of the leading digit whose numbers are all
-    # normal: 10^E at least the least normal double.
-    d["lowest_exponent"] = least(lambda e: Fraction(10) ** e >= DOUBLE_MIN, -400)
-    # The greatest whose numbers, all below 10^(E+1), stay finite.
+    d["midpoint_margin"] = Fraction(1, 10 ** d["deciding_digits"])  # steps 3 and 4
+    d["lowest_exponent"] = least(lambda e: Fraction(10) ** e >= DOUBLE_MIN, -400)  # step 2
     d["highest_exponent"] = greatest(lambda e: Fraction(10) ** (e + 1) <= DOUBLE_MAX, 400)
-    # A midpoint with its leading digit at 10^E, E >= 6, is an integer below
-    # 10^(E+1): a double itself while that is at most 2^p.
-    d["highest_midpoint_exponent"] = greatest(lambda e: 10 ** (e + 1) <= 2 ** PRECISION, 400)
-    # 10^j = 5^j * 2^j is a double exactly while 5^j fits in p bits.
+    d["highest_midpoint_exponent"] = greatest(lambda e: 10 ** (e + 1) <= 2 ** PRECISION, 400)  # step 5
     d["greatest_exact_power"] = greatest(lambda j: 5 ** j < 2 ** PRECISION, 400)
-    # A midpoint below 10^6 is m / 10^j with j = 6 - E, at most that power.
     d["lowest_midpoint_exponent"] = d["staying_digits"] - d["greatest_exact_power"]
     d["fraction_bits"] = PRECISION - 1
     d["exponent_bias"] = MAX_EXPONENT - 1
@@ -95,22 +86,18 @@ def derive():
 
 
 def check_argument(d):
-    """The inequalities that the derived bounds must meet; a list of those
-    that fail."""
+    """The inequalities of the header's steps that the derived bounds must
+    meet; a list of those that fail."""
     faults = []
     u = d["unit_roundoff"]
     if not u == EPSILON / 2:
         faults.append("the unit roundoff is not half the machine epsilon")
-    # v strays at most u * 10^6 units of the sixth digit from D, which must
-    # be less than the margin.
-    if not u * 10 ** d["staying_digits"] < d["midpoint_margin"]:
+    if not u * 10 ** d["staying_digits"] < d["midpoint_margin"]:  # step 3
         faults.append("the margin does not exceed how far the nearest double strays")
     if not d["read_digits"] <= ZERO_FILL:
         faults.append("the digits read go past the scanner's zero fill")
-    # The exact test of src/fast_route.cpp: m of seven significant digits,
-    # m / 10^j rounded once to v = s * 2^q with s of p bits; it compares
-    # s * 5^j with m * 2^-(q + j), the shift from 1 to 127 and both below
-    # 2^128.
+    # Step 5 as src/fast_route.cpp computes it: the shift of m from 1 to 127
+    # (what its shift takes) and both products within 128 bits.
     widest, shifts = 0, []
     for j in range(1, d["greatest_exact_power"] + 1):
         five = 5 ** j
