@@ -277,8 +277,6 @@ TEST(FormatGeneral, Table) {
     }
 }
 
-TEST(FormatGeneral, RandomDoublesAgreeWithPrintf) {
-    expect_random_doubles_as_printf(general);
-}
+TEST(FormatGeneral, RandomDoublesAgreeWithPrintf) { expect_random_doubles_as_printf(general); }
 
 }  // namespace

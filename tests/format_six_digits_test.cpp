@@ -48,9 +48,7 @@ TEST(FormatSixDigits, Table) {
     }
 }
 
-TEST(FormatSixDigits, RandomDoublesAgreeWithPrintf) {
-    expect_random_doubles_as_printf(six_digits);
-}
+TEST(FormatSixDigits, RandomDoublesAgreeWithPrintf) { expect_random_doubles_as_printf(six_digits); }
 
 // Every power of ten a double can have, from 4.94066e-324 to 1.79769e+308,
 // through the formatter's table: each with one to six significant digits,
