@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Checks the flags that numecho's build gives each target, as CMake's file
-API reports them: configures the source folder afresh in each build type,
-with CI set in the environment as every CI service sets it, and holds that
+"""Checks the flags and definitions that numecho's build gives each target,
+as CMake's file API reports them: configures the source folder afresh in
+each build type, and once with the sanitizers, with CI set in the
+environment as every CI service sets it (nothing may read it), and holds that
 
 - no file is built with warnings as errors unless NUMECHO_WERROR asks for
   it, whatever the environment says; and with it, numecho's own files are;
 - every target of numecho's own code has its warnings and its hardening: a
   stack protector, position-independent executables, relocations read-only
-  at start-up, and _FORTIFY_SOURCE in each build type that optimizes;
-- a library built here from its own source (GoogleTest) has none of them.
+  at start-up, and _FORTIFY_SOURCE in each build type that optimizes; and,
+  with the sanitizers, its checked preconditions (NUMECHO_CONTRACTS);
+- a library built here from its own source (GoogleTest) has none of them,
+  and no definition of numecho's (NUMECHO_...); when the GoogleTest source
+  is given, it must be among the targets, so that this is seen.
 
 usage: build_flags_test.py SOURCE WORK GENERATOR COMPILER [CMAKE_ARG]...
   WORK is a folder for the trees configured here; each CMAKE_ARG is passed
@@ -24,14 +28,19 @@ import sys
 
 WARNINGS = ["-Wall", "-Wextra", "-Wpedantic"]
 OPTIMIZED = ["Release", "RelWithDebInfo", "MinSizeRel"]
-# Each build type, and whether it asks for warnings as errors.
-BUILDS = [(build_type, False) for build_type in OPTIMIZED] + [("Debug", True)]
+# Each configuration: its folder, its build type, and the options it asks
+# for, warnings as errors or the sanitizers.
+BUILDS = [(build_type, build_type, []) for build_type in OPTIMIZED] + [
+    ("Debug", "Debug", ["-DNUMECHO_WERROR=ON"]),
+    ("RelWithDebInfo-sanitize", "RelWithDebInfo", ["-DNUMECHO_SANITIZE=ON"]),
+]
 
 
-def configure(source, work, generator, compiler, extra, build_type, werror):
-    """Configures a fresh tree; returns each target's compile and link flags
-    and whether its sources are numecho's own, by target name."""
-    tree = os.path.join(work, build_type)
+def configure(source, work, generator, compiler, extra, folder, build_type, options):
+    """Configures a fresh tree; returns each target's kind, compile flags,
+    definitions and link flags, and whether its sources are numecho's own,
+    by target name."""
+    tree = os.path.join(work, folder)
     shutil.rmtree(tree, ignore_errors=True)
     os.makedirs(os.path.join(tree, ".cmake", "api", "v1", "query"))
     open(os.path.join(tree, ".cmake", "api", "v1", "query", "codemodel-v2"), "w").close()
@@ -40,9 +49,7 @@ def configure(source, work, generator, compiler, extra, build_type, werror):
     env = {k: v for k, v in os.environ.items() if k not in ("CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS")}
     env["CI"] = "true"
     command = ["cmake", "-S", source, "-B", tree, "-G", generator, f"-DCMAKE_CXX_COMPILER={compiler}",
-               f"-DCMAKE_BUILD_TYPE={build_type}", *extra]
-    if werror:
-        command.append("-DNUMECHO_WERROR=ON")
+               f"-DCMAKE_BUILD_TYPE={build_type}", *extra, *options]
     run = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if run.returncode != 0:
         sys.exit(f"{' '.join(command)} failed:\n{run.stdout}")
@@ -58,11 +65,14 @@ def configure(source, work, generator, compiler, extra, build_type, werror):
         compile_flags = [flag for group in data["compileGroups"]
                          for fragment in group.get("compileCommandFragments", [])
                          for flag in fragment["fragment"].split()]
+        # Definitions that a flag gives, as well as those CMake lists apart.
+        definitions = [d["define"] for group in data["compileGroups"] for d in group.get("defines", [])]
+        definitions += [flag[2:] for flag in compile_flags if flag.startswith("-D")]
         link_flags = [flag for fragment in data.get("link", {}).get("commandFragments", [])
                       if fragment["role"] == "flags" for flag in fragment["fragment"].split()]
         paths = [os.path.realpath(os.path.join(source_root, s["path"])) for s in data["sources"]]
         own = all(p.startswith(source_root + os.sep) for p in paths)
-        targets[data["name"]] = (data["type"], compile_flags, link_flags, own)
+        targets[data["name"]] = (data["type"], compile_flags, definitions, link_flags, own)
     return targets
 
 
@@ -78,16 +88,28 @@ def linker_options(flags):
     return options
 
 
-def check(build_type, werror, targets):
+def check(build_type, options, targets, gtest_source):
     faults = []
+    werror = "-DNUMECHO_WERROR=ON" in options
+    sanitize = "-DNUMECHO_SANITIZE=ON" in options
     if "numecho" not in targets or "numecho_core" not in targets:
         faults.append(f"{build_type}: no numecho or numecho_core target in the file API's reply")
-    for name, (kind, compile_flags, link_flags, own) in sorted(targets.items()):
-        where = f"{build_type}{', NUMECHO_WERROR=ON' if werror else ''}, {name}"
+    if gtest_source and "gtest" not in targets:
+        faults.append(f"{build_type}: GoogleTest's source was given, but no gtest target is in the file API's reply")
+    for name, (kind, compile_flags, definitions, link_flags, own) in sorted(targets.items()):
+        where = f"{build_type}{''.join(', ' + o[2:] for o in options)}, {name}"
         fortify = [f for f in compile_flags if f.startswith("-D_FORTIFY_SOURCE=")]
         if not own:
             foreign = [f for f in compile_flags if f in ("-Wpedantic", "-Werror", "-fstack-protector-strong")]
             faults += [f"{where}: has numecho's {flag}" for flag in foreign + fortify]
+            faults += [f"{where}: has numecho's definition {d}" for d in definitions if d.startswith("NUMECHO_")]
+            continue
+        if sanitize != ("NUMECHO_CONTRACTS=1" in definitions):
+            faults.append(f"{where}: NUMECHO_CONTRACTS is {'missing' if sanitize else 'set without the sanitizers'}")
+        if sanitize:
+            # cmake/hardening.cmake leaves the hardening out of the
+            # sanitizers' builds.
+            faults += [f"{where}: lacks {flag}" for flag in WARNINGS if flag not in compile_flags]
             continue
         wanted = WARNINGS + ["-fstack-protector-strong"] + (["-Werror"] if werror else [])
         faults += [f"{where}: lacks {flag}" for flag in wanted if flag not in compile_flags]
@@ -108,18 +130,20 @@ def main():
     if len(sys.argv) < 5:
         sys.exit(__doc__)
     source, work, generator, compiler, *extra = sys.argv[1:]
+    gtest_source = any(arg.startswith("-DNUMECHO_GTEST_SOURCE=") and arg != "-DNUMECHO_GTEST_SOURCE=" for arg in extra)
     with concurrent.futures.ThreadPoolExecutor(len(BUILDS)) as pool:
         models = list(pool.map(lambda b: configure(source, work, generator, compiler, extra, *b), BUILDS))
     faults = []
-    for (build_type, werror), targets in zip(BUILDS, models):
-        faults += check(build_type, werror, targets)
-        own = sorted(name for name, target in targets.items() if target[3])
-        others = sorted(name for name, target in targets.items() if not target[3])
-        print(f"{build_type}: numecho's own {', '.join(own)}; built here from elsewhere: "
+    for (folder, _, options), targets in zip(BUILDS, models):
+        faults += check(folder, options, targets, gtest_source)
+        own = sorted(name for name, target in targets.items() if target[-1])
+        others = sorted(name for name, target in targets.items() if not target[-1])
+        print(f"{folder}: numecho's own {', '.join(own)}; built here from elsewhere: "
               f"{', '.join(others) or 'none'}")
     if faults:
         sys.exit("\n".join(faults))
-    print("every build type: numecho's flags on its own targets alone, no warnings as errors unless asked for")
+    print("every build type: numecho's flags and definitions on its own targets alone, "
+          "no warnings as errors unless asked for")
 
 
 if __name__ == "__main__":
