@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "echo_line.h"
 #include "fast_route.h"
@@ -82,13 +83,18 @@ TEST(FastRoute, AgreesOnRandomMantissas) {
 TEST(FastRoute, AgreesNearTies) {
     std::mt19937_64 rng(12);
     route_check routes;
+    route_check ties;
+    long expected_ties = 0;
     char buf[64];
     for (int round = 0; round < 150000; ++round) {
         // A six-digit grid midpoint q.5, exactly and nudged in a late digit.
         const std::string q = digits(rng, 6);
         const int exponent = static_cast<int>(rng() % 600) - 300;
         const std::string tie = scientific(q, "5");
-        routes.check(with_exponent(tie, exponent));
+        ties.check(with_exponent(tie, exponent));
+        // The fast route rounds an exact tie itself from 1e-16 to 1e14, and
+        // where doubles are computed with more precision (x87) from 1e6.
+        expected_ties += static_cast<long>(exponent >= (FLT_EVAL_METHOD == 0 ? -16 : 6) && exponent <= 14);
         const int zeros = static_cast<int>(rng() % 14);
         routes.check(with_exponent(tie + std::string(zeros, '0') + digits(rng, 1), exponent));
         routes.check(with_exponent(scientific(q, std::string("4").append(zeros, '9') + digits(rng, 1)), exponent));
@@ -101,7 +107,7 @@ TEST(FastRoute, AgreesNearTies) {
             }
         }
     }
-    EXPECT_GT(routes.fast_count, 0);
+    EXPECT_EQ(ties.fast_count, expected_ties);
 }
 
 TEST(FastRoute, AgreesOnShortestDoubles) {
@@ -118,22 +124,50 @@ TEST(FastRoute, AgreesOnShortestDoubles) {
 }
 
 TEST(FastRoute, AgreesOnSpecialShapes) {
+    // Each mantissa at every exponent from -330 to 330, with how many of them
+    // the fast route takes: those that put the leading digit from 1e-307 to
+    // 1e307 (615) for a number it decides on its digits; those that put it
+    // from 1e-16 to 1e14 (31), or from 1e6 where doubles are computed with
+    // more precision (9, x87), for an exact seven-digit midpoint; none for a
+    // number too near a midpoint, or on one with more than fourteen digits.
+    constexpr long in_range = 615;
+    constexpr long ties = FLT_EVAL_METHOD == 0 ? 31 : 9;
+    const std::pair<const char*, long> shapes[] = {
+        {"1", in_range},
+        {"9.99999", in_range},
+        {"9.999995", ties},
+        {"9.9999950000000000001", 0},
+        {"9.9999949999999999999", 0},
+        {"9.99999499999999999999999", 0},
+        {"1.000005", ties},
+        {"1.0000049999999999", 0},
+        {"2.2250738585072014", in_range},
+        {"2.2250738585072011", in_range},
+        {"1.7976931348623157", in_range},
+        {"4.9406564584124654", in_range},
+        {"999999.5", ties},
+        {"99999949999999999", 0},
+        {"999999500000000001", 0},
+        {"12345650000000000000000", 0},
+        {"1234565", ties},
+        {"1234575", ties},
+        {"0.0000999999500000001", 0},
+    };
     route_check routes;
-    for (int e = -330; e <= 330; ++e) {
-        for (const char* m :
-             {"1", "9.99999", "9.999995", "9.9999950000000000001", "9.9999949999999999999", "9.99999499999999999999999",
-              "1.000005", "1.0000049999999999", "2.2250738585072014", "2.2250738585072011", "1.7976931348623157",
-              "4.9406564584124654", "999999.5", "99999949999999999", "999999500000000001", "12345650000000000000000",
-              "1234565", "1234575", "0.0000999999500000001"}) {
-            routes.check(with_exponent(m, e));
-        }
+    for (const auto& [m, expected] : shapes) {
+        const long before = routes.fast_count;
+        for (int e = -330; e <= 330; ++e) routes.check(with_exponent(m, e));
+        EXPECT_EQ(routes.fast_count - before, expected) << m;
     }
+    // Numbers of 1 to 25 digits, all well within the range and far from a
+    // midpoint: the fast route takes every one.
+    const long before = routes.fast_count;
     for (int n = 1; n <= 25; ++n) {
         routes.check(std::string(n, '9'));
         routes.check(std::string("1").append(n, '0'));
         routes.check(std::string("0.").append(n, '0') + "1");
     }
-    EXPECT_GT(routes.fast_count, 0);
+    EXPECT_EQ(routes.fast_count - before, 75);
 }
 
 // The fast route declines only what fast_route.h says it leaves to the exact
