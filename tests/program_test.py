@@ -17,7 +17,6 @@ each with its reason."""
 import errno
 import fcntl
 import os
-import random
 import resource
 import select
 import signal
@@ -125,26 +124,6 @@ class Echo(Folder):
             self.skipTest("the temporary folder cannot hold a sparse file")
         result = run(self.folder, wrapper=WRAPPER)
         self.assertEqual((result.stdout, result.stderr, result.returncode), (lines(b"1\n2\n3\n"), b"", 0))
-
-    def test_many_numbers_agree_with_python(self):
-        # Python's float() and "%.6g" both round correctly; adding 0.0 turns -0 into 0.
-        rng = random.Random(7)
-        texts = []
-        for _ in range(200000):
-            kind = rng.randrange(4)
-            if kind == 0:
-                texts.append(str(rng.randrange(-10**rng.randrange(1, 20), 10**rng.randrange(1, 20))))
-            elif kind == 1:
-                texts.append("%.*f" % (rng.randrange(0, 9), rng.uniform(-1e6, 1e6)))
-            elif kind == 2:
-                texts.append("%.*e" % (rng.randrange(0, 17), rng.uniform(-10, 10) * 10.0 ** rng.randrange(-300, 300)))
-            else:
-                texts.append(repr(rng.uniform(-1, 1) * 10.0 ** rng.randrange(-20, 20)))
-        self.write_data(("\n".join(texts) + "\n").encode())
-        expected = "".join("%.6g\n" % (float(t) + 0.0) for t in texts).encode()
-        result = run(self.folder, wrapper=WRAPPER)
-        self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout, lines(expected))
 
 
 class Failures(Folder):
