@@ -87,6 +87,9 @@ def main():
             if target == "platform" and name not in SEAM:
                 faults.append(f"{path}: includes platform.h, which only {', '.join(sorted(SEAM))} may")
 
+    for name in sorted(set(layer) - {place(p) for p in files}):
+        faults.append(f"{name}: in a layer of tools/check_layout.py, but no such file is in src/")
+
     # Layers forbid a circle already; this says where one runs, should the
     # layers be changed to allow it.
     state = {}
