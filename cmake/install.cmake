@@ -7,6 +7,13 @@
 #   share/doc/numecho/changelog.gz   (changelog where no gzip is found)
 include(GNUInstallDirs)
 
+# The folders that cmake --install and the package make are 0755, as
+# Debian's are, whatever the umask of the one who builds: under Debian 13's
+# default umask for a user, 0002, they would otherwise be 0775. CPack takes
+# the same for the package.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+
 set(NUMECHO_DEFAULT_CONTACT "numecho developers <numecho@localhost>")
 # The packager names the maintainer with CPack's own variable; the placeholder
 # stands until then.
@@ -63,7 +70,21 @@ install(FILES ${numecho_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/copyright ${numecho_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The package target makes the Debian package in the build folder, named for
-# the project's version and the machine: numecho_VERSION_ARCH.deb.
+# the project's version and the machine: numecho_VERSION_ARCH.deb. CPack
+# packs with dpkg-deb, runs file on what it packs and dpkg-shlibdeps for the
+# dependencies; without them the target fails, which configuring says.
+set(numecho_package_tools_missing "")
+foreach(tool dpkg-deb dpkg-shlibdeps file)
+  find_program(numecho_${tool} ${tool})
+  if(NOT numecho_${tool})
+    list(APPEND numecho_package_tools_missing ${tool})
+  endif()
+endforeach()
+if(numecho_package_tools_missing)
+  list(JOIN numecho_package_tools_missing ", " numecho_package_tools_missing)
+  message(STATUS "Target package cannot be built: no ${numecho_package_tools_missing} "
+                 "(apt-get install dpkg-dev file)")
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numecho)
 set(CPACK_PACKAGE_VENDOR "numecho developers")
