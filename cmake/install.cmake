@@ -91,13 +91,14 @@ set(CPACK_PACKAGE_VENDOR "numecho developers")
 set(CPACK_PACKAGE_CONTACT "${NUMECHO_DEFAULT_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write the numbers of numbers.txt with six significant digits")
 # The summary comes first by itself; these are the wrapped lines after it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "numecho reads the file numbers.txt in the working directory and writes every
-number in it to standard output, one per line, in general notation with six
-significant digits, each converted exactly however many digits it has.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "numecho reads the file numbers.txt in the working directory and writes its
+numbers to standard output, up to the end of the file or the first text that
+is not a number, one per line, in general notation with six significant
+digits, each converted exactly however many digits it has.
 .
 It streams the file through a fixed buffer, so memory stays flat however long
-the file or any one number is, and it reports every failure on standard error
-with a non-zero exit status.")
+the file or any one number is, and it reports a failure to read the file or
+to write the output on standard error with a non-zero exit status.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
