@@ -22,14 +22,30 @@ if(NOT CPACK_DEBIAN_PACKAGE_MAINTAINER)
 endif()
 set(NUMECHO_MAINTAINER "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
 configure_file(packaging/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog @ONLY)
-# The manual page's footer names the version and the date of the latest
-# release in CHANGELOG.md.
-file(STRINGS CHANGELOG.md numecho_releases REGEX "^## \\[[0-9][^]]*\\] - [0-9]+-[0-9]+-[0-9]+$")
-if(NOT numecho_releases)
-  message(FATAL_ERROR "CHANGELOG.md has no heading '## [VERSION] - YYYY-MM-DD'")
+# The version that the build shows, in the manual page, the package and the
+# release archives, is project()'s. While the newest section of CHANGELOG.md
+# is "## [Unreleased]", the tree is on its way to that version: the build
+# then shows VERSION~dev, which Debian orders before VERSION itself, and the
+# manual page's date is "unreleased". Otherwise the newest section is the
+# release, "## [VERSION] - YYYY-MM-DD", whose date the manual page gives.
+# The test version_agrees holds the changelogs and the page to this.
+file(STRINGS CHANGELOG.md numecho_sections REGEX "^## ")
+if(NOT numecho_sections)
+  message(FATAL_ERROR "CHANGELOG.md has no heading '## [Unreleased]' or '## [VERSION] - YYYY-MM-DD'")
 endif()
-list(GET numecho_releases 0 numecho_latest_release)
-string(REGEX REPLACE ".* - " "" NUMECHO_RELEASE_DATE "${numecho_latest_release}")
+list(GET numecho_sections 0 numecho_newest_section)
+if(numecho_newest_section STREQUAL "## [Unreleased]")
+  set(numecho_shown_version "${PROJECT_VERSION}~dev")
+  set(NUMECHO_RELEASE_DATE unreleased)
+elseif(numecho_newest_section MATCHES "^## \\[([^]]*)\\] - ([0-9]+-[0-9]+-[0-9]+)$")
+  set(numecho_shown_version "${PROJECT_VERSION}")
+  set(NUMECHO_RELEASE_DATE "${CMAKE_MATCH_2}")
+else()
+  message(FATAL_ERROR "CHANGELOG.md's newest heading '${numecho_newest_section}' is neither '## [Unreleased]' "
+                      "nor '## [VERSION] - YYYY-MM-DD'")
+endif()
+# In the cache, where packaging/release.sh reads it.
+set(NUMECHO_VERSION "${numecho_shown_version}" CACHE INTERNAL "The version that the build shows")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS CHANGELOG.md)
 configure_file(doc/numecho.1 ${CMAKE_CURRENT_BINARY_DIR}/doc/numecho.1 @ONLY)
 
@@ -87,6 +103,7 @@ if(numecho_package_tools_missing)
 endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numecho)
+set(CPACK_PACKAGE_VERSION "${NUMECHO_VERSION}")
 set(CPACK_PACKAGE_VENDOR "numecho developers")
 set(CPACK_PACKAGE_CONTACT "${NUMECHO_DEFAULT_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write the numbers of numbers.txt with six significant digits")
