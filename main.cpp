@@ -36,9 +36,10 @@ int main() {
         report("Data file not found!\n");
         std::exit(-1);
     }
-    // Standard output on numbers.txt itself (numecho >> numbers.txt): each
-    // line written would be read again, and the file would grow without end.
-    if (platform::same_nonempty_file(*file, platform::standard_output())) {
+    // Standard output on numbers.txt itself (numecho >> numbers.txt, or
+    // numecho 1<> numbers.txt on a FIFO): each line written would be read
+    // again, and the echo would go on without end.
+    if (platform::output_reads_back(*file, platform::standard_output())) {
         report("Output is the data file!\n");
         return 1;
     }

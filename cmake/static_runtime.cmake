@@ -17,6 +17,25 @@ if(NUMECHO_STATIC_RUNTIME AND NOT NUMECHO_SANITIZE AND NOT NUMECHO_FUZZ)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
 endif()
 
+# Linked whole, the static runtime brings every function of each of its
+# object files that the program needs one function from, and what those
+# call. With g++ 14 the string code that the runtime's error messages call
+# is taken from the object file of the time-zone database (tzdb.o, which
+# holds its own copy of it), and with it the database, its parser and the
+# file streams and locales it reads with, several times the size of the
+# rest (doc/benchmarks.md, The size of the program). --gc-sections keeps
+# only the sections that something kept calls or reads, so none of that
+# stays; the test no_time_zone_database holds the program to it.
+set(numecho_gc_sections_flags LINKER:--gc-sections)
+if(numecho_has_static_runtime)
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${numecho_static_runtime_flags} ${numecho_gc_sections_flags})
+  check_cxx_source_compiles([[
+    #include <string>
+    int main(int argc, char**) { return static_cast<int>(std::to_string(argc).size()); }
+  ]] numecho_has_gc_sections)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+endif()
+
 # The runtime's number conversions ask the maths library for the rounding mode
 # (fegetround, fesetround). Where a static maths library exists, those two
 # come from it, and --as-needed then drops the shared one, which would
@@ -104,6 +123,9 @@ function(numecho_link_runtime_statically target)
   endif()
   if(numecho_has_static_runtime)
     target_link_options(${target} PRIVATE "$<$<CONFIG:Release>:${numecho_static_runtime_flags}>")
+  endif()
+  if(numecho_has_gc_sections)
+    target_link_options(${target} PRIVATE "$<$<CONFIG:Release>:${numecho_gc_sections_flags}>")
   endif()
   if(numecho_has_static_libm)
     target_link_options(${target} PRIVATE "$<$<CONFIG:Release>:${numecho_static_libm_flags}>")

@@ -70,7 +70,7 @@ def check_sums(out):
                 if hashlib.sha256(artifact.read()).hexdigest() != digest:
                     fail(f"{name}: its SHA-256 sum is not the one in SHA256SUMS")
             names[name] = digest
-    sources = [n for n in names if re.fullmatch(r"numecho-[0-9.]+\.tar\.gz", n)]
+    sources = [n for n in names if re.fullmatch(r"numecho-[0-9.]+(~dev)?\.tar\.gz", n)]
     if len(sources) != 1:
         fail(f"SHA256SUMS names {len(sources)} source archives")
     version = sources[0][len("numecho-"):-len(".tar.gz")]

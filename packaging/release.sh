@@ -11,7 +11,8 @@
 #   numecho_VERSION_amd64.deb         the Debian package
 #   SHA256SUMS                        the SHA-256 sum of each of them
 #
-# VERSION is the one that project() of CMakeLists.txt gives in that commit.
+# VERSION is the one that project() of CMakeLists.txt gives in that commit,
+# with ~dev after it when CHANGELOG.md's newest section there is [Unreleased].
 # Each program archive unpacks to one folder, numecho-VERSION-PLATFORM, with
 # the program, its manual page numecho.1, README.md, LICENSE and CHANGELOG.md.
 # Each program is built with the configure preset that release-platforms.txt
@@ -61,12 +62,13 @@ trap 'rm -rf "$work"' EXIT
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
-# The version is the one project() gives in the last commit: CMake
-# configures that commit's tree, and its cache holds the version.
+# The version is the one that the build of the last commit shows: CMake
+# configures that commit's tree, and its cache holds the version, project()'s,
+# with ~dev after it when the commit is not a release (cmake/install.cmake).
 git -C "$root" archive --format=tar --prefix=head/ HEAD | tar -x -C "$work"
 cmake -S "$work/head" -B "$work/build-version" "${generator[@]}" -DNUMECHO_TESTS=OFF >"$work/build-version.log" 2>&1 ||
   { cat "$work/build-version.log"; exit 1; }
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/build-version/CMakeCache.txt")
+version=$(sed -n 's/^NUMECHO_VERSION:INTERNAL=//p' "$work/build-version/CMakeCache.txt")
 [ -n "$version" ] || { echo "CMake gives no project version for $root's last commit" >&2; exit 1; }
 rm -rf "$work/head" "$work/build-version"
 

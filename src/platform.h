@@ -27,13 +27,14 @@ std::optional<std::size_t> read_some(file f, char* buf, std::size_t size);
 
 void close_file(file f);
 
-// Whether out is open on the same regular file as data, and that file is not
-// empty: all that was written to out would then be read from data again.
+// Whether what is written to out would be read from data again: out is open
+// on the same FIFO as data, or on the same regular file and that file is not
+// empty (a file that the shell emptied for out gives nothing to read back).
 // False where the platform cannot tell, and when out is data itself (the
 // data file opened in the place of a closed standard output), which was
-// opened for reading only. Asks about out first, so that the common output,
-// a pipe or a terminal, costs one call of the system.
-bool same_nonempty_file(file data, file out);
+// opened for reading only. Asks about out first, so that a terminal or a
+// regular file of its own costs one call of the system.
+bool output_reads_back(file data, file out);
 
 file standard_output();
 file standard_error();

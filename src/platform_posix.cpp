@@ -45,13 +45,15 @@ std::optional<std::size_t> read_some(file f, char* buf, std::size_t size) {
 
 void close_file(file f) { ::close(static_cast<int>(f)); }
 
-bool same_nonempty_file(file data, file out) {
+bool output_reads_back(file data, file out) {
     // Writes to the data file's own descriptor fail, as to a closed output.
     if (data == out) return false;
     struct stat out_info;
-    if (::fstat(static_cast<int>(out), &out_info) != 0 || !S_ISREG(out_info.st_mode) || out_info.st_size == 0) {
-        return false;
-    }
+    if (::fstat(static_cast<int>(out), &out_info) != 0) return false;
+    // A FIFO gives back what is written to it whatever it holds now; its
+    // size is always 0.
+    const bool fifo = S_ISFIFO(out_info.st_mode);
+    if (!fifo && (!S_ISREG(out_info.st_mode) || out_info.st_size == 0)) return false;
     struct stat data_info;
     if (::fstat(static_cast<int>(data), &data_info) != 0) return false;
     return data_info.st_dev == out_info.st_dev && data_info.st_ino == out_info.st_ino;

@@ -47,8 +47,10 @@ std::optional<std::size_t> read_some(file f, char* buf, std::size_t size) {
 
 void close_file(file f) { ::CloseHandle(handle(f)); }
 
-bool same_nonempty_file(file data, file out) {
+bool output_reads_back(file data, file out) {
     // A console, a pipe, or no standard output at all is no file on a disk.
+    // Windows keeps its named pipes under \\.\pipe\ and in no folder, so
+    // numbers.txt is never a pipe that standard output could be on too.
     if (::GetFileType(handle(out)) != FILE_TYPE_DISK) return false;
     BY_HANDLE_FILE_INFORMATION out_info;
     if (!::GetFileInformationByHandle(handle(out), &out_info) ||

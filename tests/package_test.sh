@@ -5,8 +5,9 @@
 # program, its manual page as the build wrote it (gzip-compressed when
 # MAN_PAGE ends in .gz), the copyright file and the changelog must be in
 # place, and the program must echo the example file as the built one does.
-# The package must carry VERSION. It needs dpkg-dev and file: without them,
-# the test exits with 77, skipped.
+# Every folder must be 0755 though the test runs under umask 0002, a user's
+# default on Debian 13. The package must carry VERSION. It needs dpkg-dev and
+# file: without them, the test exits with 77, skipped.
 #
 # usage: package_test.sh install|package BUILD_DIR SOURCE_DIR MAN_PAGE CHANGELOG VERSION
 #   MAN_PAGE and CHANGELOG are the installed file names (numecho.1.gz, changelog.gz)
@@ -19,6 +20,7 @@ changelog=$5
 version=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+umask 0002
 
 expected=$(cd "$source/examples" && "$build/numecho")
 check_tree() {
@@ -42,6 +44,8 @@ check_tree() {
 if [ "$kind" = install ]; then
   cmake --install "$build" --prefix "$work/prefix" --strip >/dev/null
   check_tree "$work/prefix"
+  wide=$(find "$work/prefix" -type d ! -perm 0755)
+  [ -z "$wide" ] || { echo "folders not 0755 under umask 0002:"; echo "$wide"; exit 1; }
   echo "cmake --install: ok"
   exit 0
 fi
@@ -56,6 +60,8 @@ rm -f "$build"/numecho_*.deb
 cmake --build "$build" --target package >"$work/package.log" 2>&1 || { cat "$work/package.log"; exit 1; }
 deb=$(ls "$build"/numecho_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "$deb is not of version $version"; exit 1; }
+wide=$(dpkg-deb -c "$deb" | awk '/^d/ && $1 != "drwxr-xr-x"')
+[ -z "$wide" ] || { echo "folders of $deb not 0755 under umask 0002:"; echo "$wide"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr"
 # The packaged program is stripped of symbols and compiler notes.

@@ -34,8 +34,8 @@ TEST(WriteAll, ReportsFailures) {
     EXPECT_FALSE(numecho::platform::write_all(-1, "1\n", 2));
 }
 
-TEST(SameNonemptyFile, IsTheSameFileWithSomethingInIt) {
-    using numecho::platform::same_nonempty_file;
+TEST(OutputReadsBack, IsTheSameFifoOrTheSameFileWithSomethingInIt) {
+    using numecho::platform::output_reads_back;
     char name[] = "/tmp/numecho-same-XXXXXX";
     const int data = mkstemp(name);
     ASSERT_GE(data, 0);
@@ -46,17 +46,18 @@ TEST(SameNonemptyFile, IsTheSameFileWithSomethingInIt) {
     unlink(other_name);
     ASSERT_GE(out, 0);
     ASSERT_GE(other, 0);
-    EXPECT_FALSE(same_nonempty_file(data, out));  // empty
+    EXPECT_FALSE(output_reads_back(data, out));  // empty
     ASSERT_EQ(write(out, "1\n", 2), 2);
     ASSERT_EQ(write(other, "1\n", 2), 2);
-    EXPECT_TRUE(same_nonempty_file(data, out));
-    EXPECT_FALSE(same_nonempty_file(data, data));  // one descriptor: no second opening
-    EXPECT_FALSE(same_nonempty_file(data, other));
-    EXPECT_FALSE(same_nonempty_file(data, -1));
-    EXPECT_FALSE(same_nonempty_file(-1, out));
+    EXPECT_TRUE(output_reads_back(data, out));
+    EXPECT_FALSE(output_reads_back(data, data));  // one descriptor: no second opening
+    EXPECT_FALSE(output_reads_back(data, other));
+    EXPECT_FALSE(output_reads_back(data, -1));
+    EXPECT_FALSE(output_reads_back(-1, out));
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    EXPECT_FALSE(same_nonempty_file(data, fds[1]));
+    EXPECT_FALSE(output_reads_back(data, fds[1]));
+    EXPECT_TRUE(output_reads_back(fds[0], fds[1]));  // the two ends of one pipe, empty as it is
     for (const int fd : {data, out, other, fds[0], fds[1]}) close(fd);
 }
 

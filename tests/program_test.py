@@ -258,18 +258,19 @@ class Failures(Folder):
 
 class SameFile(Folder):
     """Standard output on numbers.txt itself, which the program must refuse
-    when the file is not empty: it would read back what it writes. The
-    shell redirects the output, as a user's would: sh, or cmd for Windows."""
+    when the file is not empty or is a FIFO: it would read back what it
+    writes. The shell redirects the output, as a user's would: sh, or cmd
+    for Windows."""
 
     # The echo of each number is longer than its text, so that lines written
     # over the file, not only after its end, overtake the reading too.
     CONTENT = b"1e6 2e6\n"
 
-    def run_into(self, redirection):
+    def run_into(self, redirection, timeout=TIMEOUT):
         """The program's standard error and status, with its standard output
         redirected so. A program that reads back what it writes grows
         numbers.txt without end: it is stopped, with the shell, once the
-        file passes 1 MiB, or after TIMEOUT seconds."""
+        file passes 1 MiB, or after timeout seconds."""
         if WINDOWS:
             # Wine's cmd, to which the drive Z: is the root of the file system.
             command = [*RUNNER, "cmd", "/c", "Z:" + PROGRAM.replace("/", "\\") + " " + redirection]
@@ -277,11 +278,11 @@ class SameFile(Folder):
             command = ["sh", "-c", f'exec "$@" {redirection}', "sh", *RUNNER, PROGRAM]
         proc = subprocess.Popen(command, cwd=self.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, start_new_session=True)
-        deadline = time.monotonic() + TIMEOUT
+        deadline = time.monotonic() + timeout
         try:
             while proc.poll() is None:
                 self.assertLess(os.path.getsize(self.data), 1 << 20, "numbers.txt grew past 1 MiB")
-                self.assertLess(time.monotonic(), deadline, f"the program did not end within {TIMEOUT} s")
+                self.assertLess(time.monotonic(), deadline, f"the program did not end within {timeout} s")
                 time.sleep(0.01)
             _, err = proc.communicate(timeout=60)
             return err, proc.returncode
@@ -307,6 +308,23 @@ class SameFile(Folder):
                 self.write_data(self.CONTENT)
                 self.assertEqual(self.run_into(redirection), (SAME_FILE, 1))
                 self.assertEqual(self.read("numbers.txt"), self.CONTENT)
+
+    @NEEDS_POSIX
+    def test_refused_on_a_fifo(self):
+        # The shell opens the FIFO for reading and writing, which does not
+        # wait for a reader, and the program's open then finds a writer.
+        # Read back, each line would come round again for ever; the numbers
+        # already in the FIFO, which this test holds open, must stay there
+        # unread. The program starts at once, so 60 s bounds a loop even
+        # under an emulator.
+        os.mkfifo(self.data)
+        fd = os.open(self.data, os.O_RDWR | os.O_NONBLOCK)
+        try:
+            os.write(fd, self.CONTENT)
+            self.assertEqual(self.run_into("1<> numbers.txt", timeout=60), (SAME_FILE, 1))
+            self.assertEqual(os.read(fd, 1 << 16), self.CONTENT)
+        finally:
+            os.close(fd)
 
     def test_emptied_data_file(self):
         self.write_data(self.CONTENT)
