@@ -24,7 +24,7 @@
 #
 # --dry-run prints what would be installed and installs nothing; it needs no
 # root. --strict fails when the suite has no package for a group asked for
-# (testing has no Wine and no MIPS cross compiler); without it, such a group
+# (testing has no Wine and no MIPS cross compilers); without it, such a group
 # is reported and left out. NUMECHO_LLVM_VERSION=N picks the LLVM version of
 # libc++ and wasi; by default it is the one whose libc++ is installed, else
 # the newest the suite has with every package of both groups.
@@ -154,7 +154,8 @@ first_available() {
 }
 
 cross=(g++-s390x-linux-gnu g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf
-  g++-arm-linux-gnueabi g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-mips-linux-gnu)
+  g++-arm-linux-gnueabi g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-mips-linux-gnu
+  g++-mips64el-linux-gnuabi64 g++-mipsel-linux-gnu)
 
 group_packages() {
   local llvm=${llvm_version:-N}
