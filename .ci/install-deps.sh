@@ -24,8 +24,11 @@
 #
 # --dry-run prints what would be installed and installs nothing; it needs no
 # root. --strict fails when the suite has no package for a group asked for
-# (testing has no Wine and no MIPS cross compilers); without it, such a group
-# is reported and left out. NUMECHO_LLVM_VERSION=N picks the LLVM version of
+# (testing has no Wine); without it, such a group is reported and left out.
+# A cross compiler that the suite lacks is reported and left out either way
+# (Debian 12 has none for loong64, testing none for MIPS): the toolchain
+# file of its preset then stops with that message, and .ci/run tests the
+# preset elsewhere. NUMECHO_LLVM_VERSION=N picks the LLVM version of
 # libc++ and wasi; by default it is the one whose libc++ is installed, else
 # the newest the suite has with every package of both groups.
 set -euo pipefail
@@ -155,7 +158,7 @@ first_available() {
 
 cross=(g++-s390x-linux-gnu g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf
   g++-arm-linux-gnueabi g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-mips-linux-gnu
-  g++-mips64el-linux-gnuabi64 g++-mipsel-linux-gnu)
+  g++-mips64el-linux-gnuabi64 g++-mipsel-linux-gnu g++-loongarch64-linux-gnu)
 
 group_packages() {
   local llvm=${llvm_version:-N}
@@ -193,6 +196,7 @@ echo "install-deps.sh: Debian $(cat /etc/debian_version 2>/dev/null || echo '?')
 
 need=()
 missing=()
+no_compiler=()
 for group in "${groups[@]}"; do
   lacking=()
   for package in $(group_packages "$group"); do
@@ -200,6 +204,8 @@ for group in "${groups[@]}"; do
       continue
     elif candidate "$package"; then
       [[ " ${need[*]} " == *" $package "* ]] || need+=("$package")
+    elif [ "$group" = cross ] && [[ " ${cross[*]} " == *" $package "* ]]; then
+      no_compiler+=("$package")
     else
       lacking+=("$package")
     fi
@@ -208,6 +214,10 @@ for group in "${groups[@]}"; do
 done
 
 status=0
+if [ ${#no_compiler[@]} -gt 0 ]; then
+  echo "install-deps.sh: this suite has no cross compiler ${no_compiler[*]} (left out: the presets" \
+    "that need it cannot be built here, and .ci/run tests them on a fresh Debian 13)"
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps.sh: this suite has no package for:"
   printf '  %s\n' "${missing[@]}"
