@@ -20,6 +20,8 @@
 #   windows  MinGW-w64 and Wine
 #   cross    the Linux cross compilers and qemu-user
 #   bench    libbenchmark, valgrind and time: the benchmarks and the budget
+#   (every group but readme and tools also installs ninja, which the presets
+#   build with)
 #   all      every group above (the default)
 #
 # --dry-run prints what would be installed and installs nothing; it needs no
@@ -166,12 +168,12 @@ group_packages() {
   readme) echo cmake g++ python3 libgtest-dev ;;
   presets) echo ninja-build clang "libclang-rt-${clang_version:-N}-dev" clang-format clang-tidy ;;
   tools) echo valgrind groff-base file dpkg-dev lintian devscripts debootstrap git ;;
-  libc++) echo "clang-$llvm libc++-$llvm-dev libc++abi-$llvm-dev googletest" ;;
+  libc++) echo "clang-$llvm libc++-$llvm-dev libc++abi-$llvm-dev googletest ninja-build" ;;
   wasi) echo "clang-$llvm lld-$llvm wasi-libc libc++-$llvm-dev-wasm32 libc++abi-$llvm-dev-wasm32" \
-    "libclang-rt-$llvm-dev-wasm32 nodejs googletest" ;;
-  windows) echo g++-mingw-w64-x86-64-posix "${wine:-wine64}" googletest ;;
-  cross) echo "${cross[@]}" "${qemu:-qemu-user-static}" googletest ;;
-  bench) echo libbenchmark-dev valgrind time ;;
+    "libclang-rt-$llvm-dev-wasm32 nodejs googletest ninja-build" ;;
+  windows) echo g++-mingw-w64-x86-64-posix "${wine:-wine64}" googletest ninja-build ;;
+  cross) echo "${cross[@]}" "${qemu:-qemu-user-static}" googletest ninja-build ;;
+  bench) echo libbenchmark-dev valgrind time ninja-build ;;
   esac
 }
 
@@ -215,8 +217,8 @@ done
 
 status=0
 if [ ${#no_compiler[@]} -gt 0 ]; then
-  echo "install-deps.sh: this suite has no cross compiler ${no_compiler[*]} (left out: the presets" \
-    "that need it cannot be built here, and .ci/run tests them on a fresh Debian 13)"
+  echo "install-deps.sh: this suite has no cross compiler ${no_compiler[*]} (left out: their" \
+    "presets cannot be built here, and .ci/run tests them on a fresh Debian 13)"
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps.sh: this suite has no package for:"
