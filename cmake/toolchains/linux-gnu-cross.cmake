@@ -50,7 +50,7 @@ if(NUMECHO_CROSS_QEMU_MINIMUM)
   if(NOT CMAKE_MATCH_1 OR CMAKE_MATCH_1 VERSION_LESS NUMECHO_CROSS_QEMU_MINIMUM)
     message(FATAL_ERROR "${NUMECHO_QEMU} is version ${CMAKE_MATCH_1}, which cannot run the code of "
                         "${NUMECHO_CROSS_TRIPLE}-g++: it needs qemu ${NUMECHO_CROSS_QEMU_MINIMUM} or "
-                        "newer, or set NUMECHO_QEMU")
+                        "newer, or NUMECHO_QEMU set to one")
   endif()
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${NUMECHO_QEMU} -L /usr/${NUMECHO_CROSS_TRIPLE})
