@@ -13,20 +13,34 @@
 # With --checks, the same user then runs CONTRIBUTING's set-up for the
 # checks (sudo .ci/install-deps.sh --strict presets bench) and the layout
 # check, clang-tidy and the instruction budget, with the tools of that
-# suite.
+# suite. With --workflow PRESET (once for each), that user last runs
+# CONTRIBUTING's set-up for the Linux cross presets (sudo
+# .ci/install-deps.sh --strict cross) and `cmake --workflow --preset
+# PRESET`: .ci/run tests so each configuration whose compiler its own suite
+# lacks.
 #
 # Needs root, debootstrap and git. The Debian mirror is the one this
 # machine's apt uses for its own suite (NUMECHO_DEBIAN_MIRROR names another).
 #
-# usage: .ci/fresh-machine.sh [--checks] [SUITE]...   (default bookworm trixie; in build-fresh/SUITE)
+# usage: .ci/fresh-machine.sh [--checks] [--workflow PRESET]... [SUITE]...
+#        (default bookworm trixie; in build-fresh/SUITE)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" = 0 ] || { echo "fresh-machine.sh needs root, for debootstrap, mount and chroot"; exit 1; }
 checks=false
-if [ "${1:-}" = --checks ]; then
-  checks=true
+workflows=()
+while [ $# -gt 0 ]; do
+  case $1 in
+  --checks) checks=true ;;
+  --workflow)
+    [ $# -gt 1 ] || { echo "fresh-machine.sh: --workflow needs a preset"; exit 2; }
+    workflows+=("$2")
+    shift
+    ;;
+  *) break ;;
+  esac
   shift
-fi
+done
 suites=("$@")
 [ ${#suites[@]} -gt 0 ] || suites=(bookworm trixie)
 
@@ -125,6 +139,10 @@ for suite in "${suites[@]}"; do
 .ci/clang-tidy.sh
 cmake --preset bench && cmake --build --preset bench --target numecho make_corpus floor
 bench/instructions.sh build-bench"
+  fi
+  if [ ${#workflows[@]} -gt 0 ]; then
+    run_lines "sudo .ci/install-deps.sh --strict cross" "$(dirname "$root")/install-deps-cross.log"
+    run_lines "$(printf 'cmake --workflow --preset %s\n' "${workflows[@]}")"
   fi
   echo "fresh Debian $suite: passed in $((SECONDS - begin)) s"
 

@@ -20,12 +20,17 @@
 #   windows  MinGW-w64 and Wine
 #   cross    the Linux cross compilers and qemu-user
 #   bench    libbenchmark, valgrind and time: the benchmarks and the budget
+#   (every group but readme and tools also installs ninja, which the presets
+#   build with)
 #   all      every group above (the default)
 #
 # --dry-run prints what would be installed and installs nothing; it needs no
 # root. --strict fails when the suite has no package for a group asked for
-# (testing has no Wine and no MIPS cross compiler); without it, such a group
-# is reported and left out. NUMECHO_LLVM_VERSION=N picks the LLVM version of
+# (testing has no Wine); without it, such a group is reported and left out.
+# A cross compiler that the suite lacks is reported and left out either way
+# (Debian 12 has none for loong64, testing none for MIPS): the toolchain
+# file of its preset then stops with that message, and .ci/run tests the
+# preset elsewhere. NUMECHO_LLVM_VERSION=N picks the LLVM version of
 # libc++ and wasi; by default it is the one whose libc++ is installed, else
 # the newest the suite has with every package of both groups.
 set -euo pipefail
@@ -154,7 +159,8 @@ first_available() {
 }
 
 cross=(g++-s390x-linux-gnu g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf
-  g++-arm-linux-gnueabi g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-mips-linux-gnu)
+  g++-arm-linux-gnueabi g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-mips-linux-gnu
+  g++-mips64el-linux-gnuabi64 g++-mipsel-linux-gnu g++-loongarch64-linux-gnu)
 
 group_packages() {
   local llvm=${llvm_version:-N}
@@ -162,12 +168,12 @@ group_packages() {
   readme) echo cmake g++ python3 libgtest-dev ;;
   presets) echo ninja-build clang "libclang-rt-${clang_version:-N}-dev" clang-format clang-tidy ;;
   tools) echo valgrind groff-base file dpkg-dev lintian devscripts debootstrap git ;;
-  libc++) echo "clang-$llvm libc++-$llvm-dev libc++abi-$llvm-dev googletest" ;;
+  libc++) echo "clang-$llvm libc++-$llvm-dev libc++abi-$llvm-dev googletest ninja-build" ;;
   wasi) echo "clang-$llvm lld-$llvm wasi-libc libc++-$llvm-dev-wasm32 libc++abi-$llvm-dev-wasm32" \
-    "libclang-rt-$llvm-dev-wasm32 nodejs googletest" ;;
-  windows) echo g++-mingw-w64-x86-64-posix "${wine:-wine64}" googletest ;;
-  cross) echo "${cross[@]}" "${qemu:-qemu-user-static}" googletest ;;
-  bench) echo libbenchmark-dev valgrind time ;;
+    "libclang-rt-$llvm-dev-wasm32 nodejs googletest ninja-build" ;;
+  windows) echo g++-mingw-w64-x86-64-posix "${wine:-wine64}" googletest ninja-build ;;
+  cross) echo "${cross[@]}" "${qemu:-qemu-user-static}" googletest ninja-build ;;
+  bench) echo libbenchmark-dev valgrind time ninja-build ;;
   esac
 }
 
@@ -192,6 +198,7 @@ echo "install-deps.sh: Debian $(cat /etc/debian_version 2>/dev/null || echo '?')
 
 need=()
 missing=()
+no_compiler=()
 for group in "${groups[@]}"; do
   lacking=()
   for package in $(group_packages "$group"); do
@@ -199,6 +206,8 @@ for group in "${groups[@]}"; do
       continue
     elif candidate "$package"; then
       [[ " ${need[*]} " == *" $package "* ]] || need+=("$package")
+    elif [ "$group" = cross ] && [[ " ${cross[*]} " == *" $package "* ]]; then
+      no_compiler+=("$package")
     else
       lacking+=("$package")
     fi
@@ -207,6 +216,10 @@ for group in "${groups[@]}"; do
 done
 
 status=0
+if [ ${#no_compiler[@]} -gt 0 ]; then
+  echo "install-deps.sh: this suite has no cross compiler ${no_compiler[*]} (left out: their" \
+    "presets cannot be built here, and .ci/run tests them on a fresh Debian 13)"
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps.sh: this suite has no package for:"
   printf '  %s\n' "${missing[@]}"

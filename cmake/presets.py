@@ -5,12 +5,17 @@ configurations from it rather than naming them.
 usage: presets.py tested [ROOT]   the presets whose workflow runs the tests, in
                                   the file's order, one a line: NAME, a tab, and
                                   its configure preset's display name
+       presets.py buildable NAME [ROOT]
+                                  succeeds when this machine has what preset
+                                  NAME's toolchain file needs (its compiler and
+                                  emulator); otherwise prints why not and fails
 
 ROOT is the source folder that holds CMakePresets.json (by default the one
 above this file's folder)."""
 
 import json
 import os
+import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -49,13 +54,35 @@ def toolchain_file(presets, name, root=ROOT):
     return None
 
 
+def buildable(presets, name, root=ROOT):
+    """None when this machine can build configure preset NAME, else why
+    not. A toolchain file run as a CMake script makes the checks it makes
+    when a build reads it, and stops with the same message: a preset with
+    none uses this machine's own compiler."""
+    toolchain = toolchain_file(presets, name, root)
+    if toolchain is None:
+        return None
+    run = subprocess.run(["cmake", "-P", toolchain], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         text=True, check=False)
+    return None if run.returncode == 0 else run.stdout.strip() or f"cmake -P {toolchain} failed"
+
+
 def main():
-    if len(sys.argv) not in (2, 3) or sys.argv[1] != "tested":
+    if len(sys.argv) in (2, 3) and sys.argv[1] == "tested":
+        presets = load(sys.argv[2] if len(sys.argv) == 3 else ROOT)
+        visible = configure_presets(presets)
+        for name in tested(presets):
+            print(f"{name}\t{visible[name].get('displayName', '')}")
+    elif len(sys.argv) in (3, 4) and sys.argv[1] == "buildable":
+        root = sys.argv[3] if len(sys.argv) == 4 else ROOT
+        presets = load(root)
+        if sys.argv[2] not in configure_presets(presets):
+            sys.exit(f"no configure preset {sys.argv[2]!r} in {os.path.join(root, 'CMakePresets.json')}")
+        why_not = buildable(presets, sys.argv[2], root)
+        if why_not:
+            sys.exit(why_not)
+    else:
         sys.exit(__doc__)
-    presets = load(sys.argv[2] if len(sys.argv) == 3 else ROOT)
-    visible = configure_presets(presets)
-    for name in tested(presets):
-        print(f"{name}\t{visible[name].get('displayName', '')}")
 
 
 if __name__ == "__main__":
