@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the checks of .clang-tidy over src/, main.cpp and the
-# tests, on the compile database of a clang++ build that it configures
-# itself, and fails on any warning. CLANG_TIDY names the clang-tidy to run
-# (clang-tidy-19, say); a named one that is missing fails the run. Without
-# it, the suite's own clang-tidy is run, else the newest clang-tidy-N on the
-# PATH. .clang-tidy names each check, so 14 and the newer releases check the
-# same things. The script installs nothing: .ci/install-deps.sh does.
+# Runs clang-tidy with the checks of .clang-tidy over src/, main.cpp, the
+# tests and tools/, on the compile database of a clang++ build that it
+# configures itself, and fails on any warning. CLANG_TIDY names the
+# clang-tidy to run (clang-tidy-19, say); a named one that is missing fails
+# the run. Without it, the suite's own clang-tidy is run, else the newest
+# clang-tidy-N on the PATH. .clang-tidy names each check, so 14 and the
+# newer releases check the same things. The script installs nothing:
+# .ci/install-deps.sh does.
 #
 # usage: [CLANG_TIDY=clang-tidy-N] .ci/clang-tidy.sh [BUILD_FOLDER]   (default build-tidy)
 set -euo pipefail
@@ -31,7 +32,7 @@ import json, os, sys
 root = os.getcwd()
 for entry in json.load(open(sys.argv[1])):
     path = os.path.relpath(os.path.join(entry["directory"], entry["file"]), root)
-    if path == "main.cpp" or path.startswith(("src/", "tests/")):
+    if path == "main.cpp" or path.startswith(("src/", "tests/", "tools/")):
         print(path)
 PY
 )
