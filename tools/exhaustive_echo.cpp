@@ -527,8 +527,10 @@ int main(int argc, char** argv) {
         // thread is made.
         progress shown(p, shared);
         std::vector<std::unique_ptr<worker>> workers;
+        workers.reserve(threads);
         for (unsigned t = 0; t < threads; ++t) workers.push_back(std::make_unique<worker>(p, shared));
         std::vector<std::thread> running;
+        running.reserve(threads);
         for (unsigned t = 1; t < threads; ++t) running.emplace_back(&worker::run, workers[t].get(), nullptr);
         workers[0]->run(&shown);
         for (std::thread& t : running) t.join();
