@@ -523,9 +523,9 @@ def binary_midpoints(rng, per_power):
     six-digit ties, the midpoint between the two doubles on either side:
     its exact decimal, which ties to the even one, and texts of 21 to 30
     digits just below and just above it, within 2^-12 of a unit in the last
-    place and not on it. A conversion that rounds first to 64 bits reaches
-    the midpoint itself from these, and then rounds it to the even double,
-    which on one side is the wrong one (x87). At least two of each power's
+    place and not on it. Beside a normal double, a conversion that rounds
+    first to 64 bits reaches the midpoint itself from these, and then rounds
+    it to the even double, which on one side is the wrong one (x87). At least two of each power's
     midpoints tie to the lower double, where a conversion that rounds ties
     away from zero takes the other one."""
     texts = []

@@ -113,6 +113,8 @@ def main():
         sys.exit(f"no numbers in the files under {args.source}")
     if args.corpus and (found or args.seed != oracle_corpus.SEED):
         sys.exit("--corpus holds the corpus of the fixed seed alone: leave it out with --source or --seed")
+    if args.corpus and not os.path.exists(args.corpus):
+        sys.exit(f"{args.corpus}: no such file; the build makes it with the tests (cmake --build)")
     made = oracle_corpus.load(args.corpus) if args.corpus else oracle_corpus.runs(args.seed, found)
     main_run = made[0]
     families = ", ".join(f"{name} {n:,}" for name, n in oracle_corpus.counts(main_run.entries).items())

@@ -56,11 +56,12 @@ def line(value):
 # The echo, as the program does it, with faults that can be put in.
 def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="end", words="end", hexadecimal="end"):
     """The output of an echo of data: white space is WHITE less not_white;
-    overflow "end", "clamp" (to the largest double, and go on) or "clamp
-    negative" (only the negative ones); an exponent mark or sign with no
-    digits "end", "skip" (take the number without it and go on after it),
-    "skip mark" (only a mark with no sign) or "join" (take digits after
-    white space as the exponent); lone "end", "skip sign" or "skip point"
+    overflow "end", "clamp" (to the largest double, and go on), "clamp
+    negative" or "clamp positive" (only those); an exponent mark or sign
+    with no digits "end", "skip" (take the number without it and go on
+    after it), "skip mark" or "skip sign" (only a mark with no sign, or only
+    a mark and a sign) or "join" (take digits after white space as the
+    exponent); lone "end", "skip sign" or "skip point"
     (go on after a lone sign, or a lone full stop); the word
     "inf" "end" or "read" (as infinity, and go on); hexadecimal "end" or
     "read" (0x1p4 as 16)."""
@@ -94,12 +95,12 @@ def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="e
             text, pos = text + re.sub(b"[" + re.escape(white) + b"]", b"", j.group()), j.end()
         value = float(text)
         if math.isinf(value):
-            if overflow == "end" or (overflow == "clamp negative" and value > 0):
+            if not {"clamp": True, "clamp negative": value < 0, "clamp positive": value > 0}.get(overflow):
                 break
             value = math.copysign(sys.float_info.max, value)
         out.append(line(value))
         cut = bare.match(data, pos)
-        if cut and (bare_exponent == "skip" or (bare_exponent == "skip mark" and len(cut.group()) == 1)):
+        if cut and (bare_exponent == "skip" or bare_exponent == ("skip mark", "skip sign")[len(cut.group()) - 1]):
             pos = cut.end()
     return b"".join(x + b"\n" for x in out)
 
@@ -110,8 +111,10 @@ SEPARATOR_AND_ENDING_FAULTS = [
                       ("form feed", b"\f"), ("carriage return", b"\r"))],
     ("an overflow is clamped to the largest double and the echo goes on", {"overflow": "clamp"}),
     ("a negative overflow is clamped and the echo goes on", {"overflow": "clamp negative"}),
+    ("a positive overflow is clamped and the echo goes on", {"overflow": "clamp positive"}),
     ("an exponent mark or sign without digits is skipped and the echo goes on", {"bare_exponent": "skip"}),
     ("an exponent mark without digits is skipped and the echo goes on", {"bare_exponent": "skip mark"}),
+    ("an exponent mark and sign without digits are skipped and the echo goes on", {"bare_exponent": "skip sign"}),
     ("an exponent mark or sign takes digits after white space", {"bare_exponent": "join"}),
     ("a lone sign is skipped", {"lone": "skip sign"}),
     ("a lone full stop is skipped", {"lone": "skip point"}),
