@@ -22,6 +22,7 @@ two numbers after it, which must not be echoed. Each of the others ends at
 another kind of text that must end the echo (ENDINGS)."""
 
 import argparse
+import gzip
 import hashlib
 import json
 import math
@@ -645,10 +646,12 @@ ENDINGS = [
 class Run:
     """One file for the program: the numbers it must echo, each with its
     family, in order, and the bytes of the file, which holds them, then the
-    text that ends the echo and numbers that must not be echoed."""
+    text that ends the echo (stop, which begins with the last of them, glued,
+    where that is not "") and numbers that must not be echoed."""
 
-    def __init__(self, name, ending, stop, entries, data):
+    def __init__(self, name, ending, stop, entries, data, glued=""):
         self.name, self.ending, self.stop, self.entries, self.data = name, ending, stop, entries, data
+        self.glued = glued
 
     def texts(self):
         return [text for text, _ in self.entries]
@@ -673,7 +676,7 @@ def runs(seed=SEED, extra=()):
         echoed, rest = ending(rng)
         after = [str(randrange(rng, 1, 10)) + "e1" * randrange(rng, 2) for _ in range(2)]
         data = joined(rng, [text for text, _ in before]) + echoed + rest + separator(rng) + joined(rng, after)
-        made.append(Run(name, what, echoed + rest, before + ([(echoed, name)] if echoed else []), data.encode()))
+        made.append(Run(name, what, echoed + rest, before + ([(echoed, name)] if echoed else []), data.encode(), echoed))
     return made
 
 
@@ -695,18 +698,33 @@ def counts(entries):
 
 def save(made, path):
     """Writes the runs to path, for the oracle to read instead of making
-    them again."""
-    with open(path, "w", encoding="ascii") as f:
-        json.dump([{"name": r.name, "ending": r.ending, "stop": r.stop, "data": r.data.decode(), "texts": r.texts(),
-                    "families": list(counts(r.entries).items())} for r in made], f)
+    them again: JSON, compressed with gzip. Each run's texts are the first
+    of its file's words, and the part echoed of the last where it is glued
+    to the text that ends the echo."""
+    runs_json = []
+    for r in made:
+        # The families of the texts in order, as [family, how many in a row].
+        spans = []
+        for _, family in r.entries:
+            if spans and spans[-1][0] == family:
+                spans[-1][1] += 1
+            else:
+                spans.append([family, 1])
+        runs_json.append({"name": r.name, "ending": r.ending, "stop": r.stop, "glued": r.glued,
+                          "families": spans, "data": r.data.decode()})
+    # With no name or time in it, the same bytes at every build.
+    with open(path, "wb") as f, gzip.GzipFile(filename="", mode="wb", fileobj=f, compresslevel=1, mtime=0) as z:
+        z.write(json.dumps(runs_json).encode("ascii"))
 
 
 def load(path):
     made = []
-    with open(path, encoding="ascii") as f:
+    with gzip.open(path, "rt", encoding="ascii") as f:
         for r in json.load(f):
             families = [name for name, number in r["families"] for _ in range(number)]
-            made.append(Run(r["name"], r["ending"], r["stop"], list(zip(r["texts"], families)), r["data"].encode()))
+            words = r["data"].split(None, len(families) - bool(r["glued"]))
+            texts = words[:len(families) - bool(r["glued"])] + ([r["glued"]] if r["glued"] else [])
+            made.append(Run(r["name"], r["ending"], r["stop"], list(zip(texts, families)), r["data"].encode(), r["glued"]))
     return made
 
 

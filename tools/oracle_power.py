@@ -26,7 +26,7 @@ The faults:
 For each it says whether the oracle catches it and in which runs or
 families; with --without, the named families are left out of the corpus,
 to see what they alone catch. The corpus is the one the build made
-(--corpus build/tests/oracle_corpus.json) or, without it, made here.
+(--corpus build/tests/oracle_corpus.json.gz) or, without it, made here.
 """
 
 import argparse
