@@ -526,9 +526,9 @@ def binary_midpoints(rng, per_power):
     digits just below and just above it, within 2^-12 of a unit in the last
     place and not on it. Beside a normal double, a conversion that rounds
     first to 64 bits reaches the midpoint itself from these, and then rounds
-    it to the even double, which on one side is the wrong one (x87). At least two of each power's
-    midpoints tie to the lower double, where a conversion that rounds ties
-    away from zero takes the other one."""
+    it to the even double, which on one side is the wrong one (x87). At
+    least two of each power's midpoints tie to the lower double, where a
+    conversion that rounds ties away from zero takes the other one."""
     texts = []
     for power in range(-324, 309):
         made = ties_down = 0
@@ -676,7 +676,8 @@ def runs(seed=SEED, extra=()):
         echoed, rest = ending(rng)
         after = [str(randrange(rng, 1, 10)) + "e1" * randrange(rng, 2) for _ in range(2)]
         data = joined(rng, [text for text, _ in before]) + echoed + rest + separator(rng) + joined(rng, after)
-        made.append(Run(name, what, echoed + rest, before + ([(echoed, name)] if echoed else []), data.encode(), echoed))
+        echoed_entries = before + ([(echoed, name)] if echoed else [])
+        made.append(Run(name, what, echoed + rest, echoed_entries, data.encode(), echoed))
     return made
 
 
@@ -724,7 +725,8 @@ def load(path):
             families = [name for name, number in r["families"] for _ in range(number)]
             words = r["data"].split(None, len(families) - bool(r["glued"]))
             texts = words[:len(families) - bool(r["glued"])] + ([r["glued"]] if r["glued"] else [])
-            made.append(Run(r["name"], r["ending"], r["stop"], list(zip(texts, families)), r["data"].encode(), r["glued"]))
+            entries = list(zip(texts, families))
+            made.append(Run(r["name"], r["ending"], r["stop"], entries, r["data"].encode(), r["glued"]))
     return made
 
 

@@ -338,15 +338,15 @@ def main():
                 continue
             if len(families) == 1:
                 alone.setdefault(next(iter(families)), []).append(p)
-        print(f"  {mode}: caught at {633 - len(missed)} of 633 powers"
-              + (f", missed at {', '.join(map(str, missed[:12]))}{' ...' if len(missed) > 12 else ''}" if missed else ""))
+        shown = ", ".join(map(str, missed[:12])) + (" ..." if len(missed) > 12 else "")
+        print(f"  {mode}: caught at {633 - len(missed)} of 633 powers" + (f", missed at {shown}" if missed else ""))
         for family, powers in sorted(alone.items()):
             print(f"    at {len(powers)} powers by {family} alone, such as 1e{powers[0]}")
     # The one-power fault that the corpus once missed, through the whole
     # comparison as a check of the sweep above.
     changed = {s.where: s.modes["upward"] for s in sensitive if s.power == 6 and "upward" in s.modes}
-    print(f"  upward at 1e6 alone, through the oracle's comparison: {'caught' if caught(made, expected, changed) else 'MISSED'}"
-          f" ({len(changed)} lines change)")
+    verdict = "caught" if caught(made, expected, changed) else "MISSED"
+    print(f"  upward at 1e6 alone, through the oracle's comparison: {verdict} ({len(changed)} lines change)")
     print(f"\n{time.monotonic() - start:.0f} s")
 
 
