@@ -318,11 +318,11 @@ def main():
           f" ({sum(a for a, _, _, _ in results)} away from zero, {sum(not a for a, _, _, _ in results)} towards it);"
           f" lines changed: {sorted(n for _, _, _, n in results)}")
     alone = {}
-    for _, c, families, _ in results:
+    for trial, (_, _, families, _) in enumerate(results):
         if len(families) == 1:
-            alone[next(iter(families))] = alone.get(next(iter(families)), 0) + 1
-    for family, n in sorted(alone.items()):
-        print(f"  {n} caught by {family} alone")
+            alone.setdefault(next(iter(families)), []).append(trial)
+    for family, trials in sorted(alone.items()):
+        print(f"  {len(trials)} caught by {family} alone, such as trial {trials[0]}")
 
     print("\nrounding faults confined to one power of ten, 1e-324 to 1e308:")
     for mode in MODES:
