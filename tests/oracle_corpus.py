@@ -9,18 +9,22 @@ doubles.
 usage: oracle_corpus.py [--seed N] [--out FILE] [--readme README.md]
 
 Prints each family's count of distinct texts, the distinct total and the
-digest of the corpus file (the first 16 hexadecimal digits of its SHA-256),
-so that two machines can be compared at a glance. --out writes the corpus
-file; --readme checks that the README states the distinct total and the
-digest: where this Python made other bytes, that check fails.
+digest of the corpus (digest()), so that two machines can be compared at a
+glance. --out writes the corpus to FILE, for platform_agreement.py
+--corpus; --readme checks that the README states the distinct total and
+the digest: where this Python made other bytes, that check fails.
 
-The corpus file holds each distinct text once, one to a line, the families
-in order, and ends with the text of the smallest decimal beyond the largest
-double, which must end the echo, and two numbers after it, which must not be
-echoed."""
+The corpus is a list of runs, each a file for the program to echo (runs()).
+The main one holds each distinct text once, the families in order, each
+followed by white space from the seed, and ends with the text of the
+smallest decimal beyond the largest double, which must end the echo, and
+two numbers after it, which must not be echoed. Each of the others ends at
+another kind of text that must end the echo (ENDINGS)."""
 
 import argparse
+import gzip
 import hashlib
+import json
 import math
 import random
 import re
@@ -29,6 +33,13 @@ import sys
 from fractions import Fraction
 
 SEED = 18
+
+# Six-digit ties at each power of ten in tie-neighbours: with the doubles on
+# either side of them, and those of the other families, over 100,000
+# distinct doubles on which a conversion one unit in the last place off
+# towards the nearest tie shows in their line, in either direction
+# (tools/oracle_power.py counts them).
+TIES_PER_POWER = 200
 
 # The largest double, (2^53 - 1) * 2^971, and the smallest decimal beyond
 # it: the midpoint between it and 2^1024, which ties to the even 2^1024.
@@ -467,6 +478,92 @@ def spellings(rng, bases, count):
     return texts
 
 
+def tie_sides(digits, power):
+    """The two neighbouring doubles that print as the six-digit numbers
+    below and above the tie digits * 10^(power - 6) (digits: seven digits,
+    the last a 5), found from the nearest double with an exact comparison in
+    integers; None where either is not finite. Where the tie is a double
+    itself (from 1e5 to about 1e21), it is one of the two, and prints as the
+    even one of the six-digit numbers."""
+    nearest = float(f"{digits}e{power - 6}")
+    if math.isinf(nearest):
+        return None
+    _, mantissa, power2 = parts_of_bits(bits_of_double(nearest))
+    tie = int(digits) * 10 ** max(power - 6, 0) << max(-power2, 0)
+    near = mantissa * 10 ** max(6 - power, 0) << max(power2, 0)
+    if near < tie or (near == tie and int(digits) // 10 % 2 == 0):
+        above = next_up(nearest)
+        return None if math.isinf(above) else (nearest, above)
+    return next_down(nearest), nearest
+
+
+def random_tie(rng):
+    return str(randrange(rng, 100000, 1000000)) + "5"
+
+
+def tie_neighbours(rng, per_power):
+    """At every power of ten from 1e-324 to 1e308, per_power random
+    six-digit ties and the two doubles on either side of each, as 17-digit
+    texts: the one below prints as the six digits below the tie, the one
+    above as those above it, so a conversion one unit in the last place off
+    towards the tie shows. The double on the far side of either prints as
+    that one does, so it is left out."""
+    texts = []
+    for power in range(-324, 309):
+        for _ in range(per_power):
+            sides = tie_sides(random_tie(rng), power)
+            if sides is None:
+                continue
+            for value in sides:
+                texts.append(("-" if randrange(rng, 4) == 0 else "") + "%.16e" % value)
+    return texts
+
+
+def binary_midpoints(rng, per_power):
+    """At every power of ten from 1e-324 to 1e308, for per_power random
+    six-digit ties, the midpoint between the two doubles on either side:
+    its exact decimal, which ties to the even one, and texts of 21 to 30
+    digits just below and just above it, within 2^-12 of a unit in the last
+    place and not on it. Beside a normal double, a conversion that rounds
+    first to 64 bits reaches the midpoint itself from these, and then rounds
+    it to the even double, which on one side is the wrong one (x87). At
+    least two of each power's midpoints tie to the lower double, where a
+    conversion that rounds ties away from zero takes the other one."""
+    texts = []
+    for power in range(-324, 309):
+        made = ties_down = 0
+        while made < per_power or ties_down < 2:
+            sides = tie_sides(random_tie(rng), power)
+            down = sides is not None and bits_of_double(sides[0]) & 1 == 0
+            if sides is None or (made >= per_power and not down):
+                continue
+            made += 1
+            ties_down += down
+            # The midpoint (2M + 1) * 2^(E - 1) above the lower double
+            # M * 2^E, and its exact decimal digits.
+            _, mantissa, power2 = parts_of_bits(bits_of_double(sides[0]))
+            midpoint = Fraction(2 * mantissa + 1) * Fraction(2) ** (power2 - 1)
+            digits, point = exact_digits(2 * mantissa + 1, power2 - 1)
+            length = randrange(rng, 21, 31)
+            while True:
+                # The midpoint cut to length digits, or padded to them,
+                # and one unit of the last digit below and above that.
+                padded = int((digits + "0" * length)[:length])
+                exponent = point - length + 1
+                below = padded - (len(digits) <= length)
+                above = padded + 1
+                if all(0 < abs(Fraction(n) * Fraction(10) ** exponent - midpoint) * 2**12 <= Fraction(2) ** power2
+                       for n in (below, above)):
+                    break
+                length += 1
+            minus = "-" if randrange(rng, 4) == 0 else ""
+            texts.append(minus + scientific(digits, point))
+            for n in (below, above):
+                text = str(n)
+                texts.append(minus + scientific(text.rstrip("0"), exponent + len(text) - 1))
+    return texts
+
+
 def families(seed):
     """The families in the order they stand in the corpus, as (name, what,
     texts). Each has its own generator, so that changing one leaves the
@@ -488,13 +585,16 @@ def families(seed):
         ("six-digit-midpoints", "exact six-digit midpoints and their neighbours at every power of ten",
          six_digit_midpoints(random.Random(seed))),
         ("powers-of-ten", "every power of ten and its carries", powers_of_ten(rng(9))),
+        ("tie-neighbours", "17-digit texts of the doubles on either side of six-digit ties, every power of ten",
+         tie_neighbours(rng(10), TIES_PER_POWER)),
+        ("binary-midpoints", "at and within 2^-12 ulp of the midpoints beside six-digit ties, every power of ten",
+         binary_midpoints(rng(11), 4)),
     ]
 
 
-def beyond_range_ending():
-    """The smallest decimal beyond the largest double, in full, and two
-    numbers after it that the echo must not reach."""
-    return [scientific(*exact_digits(BEYOND_RANGE_MANTISSA, BEYOND_RANGE_POWER)), "1", "2"]
+def beyond_range():
+    """The smallest decimal beyond the largest double, in full."""
+    return scientific(*exact_digits(BEYOND_RANGE_MANTISSA, BEYOND_RANGE_POWER))
 
 
 def corpus(seed=SEED, extra=()):
@@ -510,12 +610,84 @@ def corpus(seed=SEED, extra=()):
     return list(seen.items())
 
 
-def file_bytes(texts):
-    return ("\n".join(texts + beyond_range_ending()) + "\n").encode()
+# The white space that separates numbers.
+WHITE_SPACE = (" ", "\t", "\n", "\v", "\f", "\r")
 
 
-def digest(data):
-    return hashlib.sha256(data).hexdigest()[:16]
+def separator(rng):
+    """A line feed half the time; else a space, tab, CR LF, carriage return,
+    vertical tab or form feed alone, or a run of two to four of them."""
+    kind = randrange(rng, 16)
+    if kind < 8:
+        return "\n"
+    if kind < 15:
+        return (" ", "\t", "\r\n", "\r", "\v", "\f", " \t")[kind - 8]
+    return "".join(WHITE_SPACE[randrange(rng, 6)] for _ in range(randrange(rng, 2, 5)))
+
+
+# The texts that end the echo, other than the number beyond the range that
+# ends the main run, each in a run of its own: (name, what ends the echo, the
+# text made from the seed: the part echoed, "" for none, and the rest). The
+# numbers after them, across white space, must not be echoed: they start
+# with a digit, so a scan that takes the white space into the number shows.
+ENDINGS = [
+    ("negative-overflow", "the smallest decimal beyond the range, negative", lambda rng: ("", "-" + beyond_range())),
+    ("exponent-mark", "a number cut after its exponent mark",
+     lambda rng: (str(randrange(rng, 1, 10**6)), "eE"[randrange(rng, 2)])),
+    ("exponent-sign", "a number cut after the sign of its exponent",
+     lambda rng: (str(randrange(rng, 1, 10**6)), "eE"[randrange(rng, 2)] + "+-"[randrange(rng, 2)])),
+    ("lone-sign", "a sign with no digits", lambda rng: ("", "+-"[randrange(rng, 2)])),
+    ("lone-point", "a full stop with no digits", lambda rng: ("", ".")),
+    ("not-a-number", "a word that is no number here, though C reads it as one", lambda rng: ("", "inf")),
+    ("glued", "a number followed at once by a letter, as in C's hexadecimal", lambda rng: ("0", "x1p4")),
+]
+
+
+class Run:
+    """One file for the program: the numbers it must echo, each with its
+    family, in order, and the bytes of the file, which holds them, then the
+    text that ends the echo (stop, which begins with the last of them, glued,
+    where that is not "") and numbers that must not be echoed."""
+
+    def __init__(self, name, ending, stop, entries, data, glued=""):
+        self.name, self.ending, self.stop, self.entries, self.data = name, ending, stop, entries, data
+        self.glued = glued
+
+    def texts(self):
+        return [text for text, _ in self.entries]
+
+
+def joined(rng, texts):
+    return "".join(text + separator(rng) for text in texts)
+
+
+def runs(seed=SEED, extra=()):
+    """The main run, of every distinct text of the families and extra, with
+    separators from the seed and the number beyond the range at its end;
+    then a run for each of ENDINGS, of a few numbers of the main run and the
+    ending."""
+    entries = corpus(seed, extra)
+    rng = random.Random(seed * 100 + 50)
+    after = [str(randrange(rng, 1, 10)) for _ in range(2)]
+    made = [Run("main", "the smallest decimal beyond the range of doubles", beyond_range(), entries,
+                joined(rng, [text for text, _ in entries] + [beyond_range()] + after).encode())]
+    for name, what, ending in ENDINGS:
+        before = [entries[randrange(rng, len(entries))] for _ in range(5)]
+        echoed, rest = ending(rng)
+        after = [str(randrange(rng, 1, 10)) + "e1" * randrange(rng, 2) for _ in range(2)]
+        data = joined(rng, [text for text, _ in before]) + echoed + rest + separator(rng) + joined(rng, after)
+        echoed_entries = before + ([(echoed, name)] if echoed else [])
+        made.append(Run(name, what, echoed + rest, echoed_entries, data.encode(), echoed))
+    return made
+
+
+def digest(made):
+    """The first 16 hexadecimal digits of the SHA-256 of the runs' names,
+    sizes and files, in order."""
+    h = hashlib.sha256()
+    for run in made:
+        h.update(f"{run.name} {len(run.data)}\n".encode() + run.data)
+    return h.hexdigest()[:16]
 
 
 def counts(entries):
@@ -523,6 +695,39 @@ def counts(entries):
     for _, name in entries:
         by_family[name] = by_family.get(name, 0) + 1
     return by_family
+
+
+def save(made, path):
+    """Writes the runs to path, for the oracle to read instead of making
+    them again: JSON, compressed with gzip. Each run's texts are the first
+    of its file's words, and the part echoed of the last where it is glued
+    to the text that ends the echo."""
+    runs_json = []
+    for r in made:
+        # The families of the texts in order, as [family, how many in a row].
+        spans = []
+        for _, family in r.entries:
+            if spans and spans[-1][0] == family:
+                spans[-1][1] += 1
+            else:
+                spans.append([family, 1])
+        runs_json.append({"name": r.name, "ending": r.ending, "stop": r.stop, "glued": r.glued,
+                          "families": spans, "data": r.data.decode()})
+    # With no name or time in it, the same bytes at every build.
+    with open(path, "wb") as f, gzip.GzipFile(filename="", mode="wb", fileobj=f, compresslevel=1, mtime=0) as z:
+        z.write(json.dumps(runs_json).encode("ascii"))
+
+
+def load(path):
+    made = []
+    with gzip.open(path, "rt", encoding="ascii") as f:
+        for r in json.load(f):
+            families = [name for name, number in r["families"] for _ in range(number)]
+            words = r["data"].split(None, len(families) - bool(r["glued"]))
+            texts = words[:len(families) - bool(r["glued"])] + ([r["glued"]] if r["glued"] else [])
+            entries = list(zip(texts, families))
+            made.append(Run(r["name"], r["ending"], r["stop"], entries, r["data"].encode(), r["glued"]))
+    return made
 
 
 STATED_COUNT = re.compile(r"([0-9][0-9,]*) distinct numbers")
@@ -535,24 +740,25 @@ def main():
     parser.add_argument("--out")
     parser.add_argument("--readme")
     args = parser.parse_args()
-    entries = corpus(args.seed)
-    texts = [text for text, _ in entries]
-    data = file_bytes(texts)
-    for name, number in counts(entries).items():
+    made = runs(args.seed)
+    main_run = made[0]
+    for name, number in counts(main_run.entries).items():
         print(f"{name:>20} {number:8,}")
-    print(f"{'distinct':>20} {len(texts):8,}   digest {digest(data)}   {len(data):,} bytes")
+    size = sum(len(run.data) for run in made)
+    print(f"{'distinct':>20} {len(main_run.entries):8,}   digest {digest(made)}   {len(made)} runs, {size:,} bytes")
     if args.out:
-        with open(args.out, "wb") as f:
-            f.write(data)
+        save(made, args.out)
     if args.readme:
         with open(args.readme) as f:
             readme = f.read()
         stated = [int(n.replace(",", "")) for n in STATED_COUNT.findall(readme)]
-        if stated != [len(texts)]:
-            sys.exit(f"{args.readme} states {stated or 'no count of'} distinct numbers; the corpus has {len(texts):,}")
+        if stated != [len(main_run.entries)]:
+            sys.exit(f"{args.readme} states {stated or 'no count of'} distinct numbers;"
+                     f" the corpus has {len(main_run.entries):,}")
         stated = STATED_DIGEST.findall(readme)
-        if stated != [digest(data)]:
-            sys.exit(f"{args.readme} states the digest {stated or 'nowhere'}; the corpus has {digest(data)}")
+        if stated != [digest(made)]:
+            sys.exit(f"{args.readme} states the digest {stated or 'nowhere'}; the corpus has {digest(made)}")
+
 
 if __name__ == "__main__":
     main()

@@ -3,16 +3,20 @@
 Python's float() and "%.6g" write it, both correctly rounded on every
 platform, so that no build of numecho decides what is right.
 
-usage: platform_agreement.py PROGRAM [--runner CMD] [--crlf] [--source DIR]... [--seed N]
+usage: platform_agreement.py PROGRAM [--runner CMD] [--crlf] [--corpus FILE | --source DIR... | --seed N]
 
 The corpus is made by oracle_corpus.py from its seed, the same on every
-machine and under every Python 3: over 400,000 distinct texts in named
-families, and at its end the smallest decimal beyond the range of doubles,
-where the echo must end, and two numbers after it. It prints the corpus's
-digest and count, so that two machines can be compared at a glance.
---source adds the numbers found in the files under DIR (those beyond the
-range left out), after the families; the digest then differs. --seed makes
-another corpus of the same families.
+machine and under every Python 3, or read from the FILE that its --out
+wrote: files of numbers, each echoed in a run of its own. The main one
+holds over 600,000 distinct texts in named families, separated by every
+kind of white space, and at its end the smallest decimal beyond the range
+of doubles, where the echo must end, and two numbers after it; each of the
+others holds a few of those and then another text that must end the echo,
+and numbers after it. Every run must end with status 0 and nothing on
+standard error. It prints the corpus's digest and count, so that two
+machines can be compared at a glance. --source adds the numbers found in
+the files under DIR (those beyond the range left out), after the families;
+the digest then differs. --seed makes another corpus of the same families.
 
 PROGRAM is run through RUNNER (an emulator, wine64, or node with the WASI
 runner); with --crlf its lines must end in CR LF. Every build's tests run
@@ -51,11 +55,48 @@ def shown(text):
     return repr(text) if len(text) <= 80 else f"{text[:40]!r}...{text[-30:]!r} ({len(text)} characters)"
 
 
+def expected_lines(run):
+    """The lines that Python's float() and "%.6g" give for the run's
+    numbers; adding 0.0 turns -0 into 0."""
+    return [b"%.6g" % (float(text) + 0.0) for text in run.texts()]
+
+
+def separator_before(run, k):
+    """The white space before the run's number k (from 0) in its file."""
+    starts = [m.span() for _, m in zip(range(k + 1), re.finditer(rb"[^ \t\n\v\f\r]+", run.data))]
+    return run.data[starts[k - 1][1]:starts[k][0]] if k else b""
+
+
+def disagreement(run, expected, out, crlf=False):
+    """What is wrong with out as the program's output on the run, or None:
+    every line must be the expected line of its number, and there must be
+    no more and no fewer."""
+    if crlf:
+        if out.count(b"\r\n") != out.count(b"\n"):
+            return "its lines do not all end in CR LF"
+        out = out.replace(b"\r\n", b"\n")
+    got = out.split(b"\n")
+    if got[-1] != b"":
+        return "its output does not end in a line end"
+    got.pop()
+    if got == expected:
+        return None
+    for k, (line, want) in enumerate(zip(got, expected)):
+        if line != want:
+            return (f"number {k + 1}, of the family {run.entries[k][1]}, {shown(run.entries[k][0])},"
+                    f" gives {line!r} where Python gives {want!r}")
+    if len(got) > len(expected):
+        return (f"{len(got)} lines for {len(expected)} numbers: it went on past {run.ending},"
+                f" {shown(run.stop)}")
+    return (f"{len(got)} lines for {len(expected)} numbers: it stopped before number {len(got) + 1},"
+            f" {shown(run.entries[len(got)][0])}, after the white space {separator_before(run, len(got))!r}")
+
+
 def echo(command, folder):
     result = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, timeout=1200)
     if result.returncode != 0 or result.stderr:
-        sys.exit(f"{command}: status {result.returncode}, {result.stderr[:2000]!r}")
-    return result.stdout
+        return None, f"status {result.returncode}, {result.stderr[:2000]!r}"
+    return result.stdout, None
 
 
 def main():
@@ -63,46 +104,39 @@ def main():
     parser.add_argument("program")
     parser.add_argument("--runner", default="")
     parser.add_argument("--crlf", action="store_true")
+    parser.add_argument("--corpus")
     parser.add_argument("--source", action="append", default=[])
     parser.add_argument("--seed", type=int, default=oracle_corpus.SEED)
     args = parser.parse_args()
     found = found_numbers(args.source)
     if args.source and not found:
         sys.exit(f"no numbers in the files under {args.source}")
-    entries = oracle_corpus.corpus(args.seed, found)
-    texts = [text for text, _ in entries]
-    data = oracle_corpus.file_bytes(texts)
-    digest = oracle_corpus.digest(data)
-    families = ", ".join(f"{name} {n:,}" for name, n in oracle_corpus.counts(entries).items())
-    print(f"corpus {digest}: {len(texts):,} distinct numbers from seed {args.seed} ({families})", flush=True)
+    if args.corpus and (found or args.seed != oracle_corpus.SEED):
+        sys.exit("--corpus holds the corpus of the fixed seed alone: leave it out with --source or --seed")
+    if args.corpus and not os.path.exists(args.corpus):
+        sys.exit(f"{args.corpus}: no such file; the build makes it with the tests (cmake --build)")
+    made = oracle_corpus.load(args.corpus) if args.corpus else oracle_corpus.runs(args.seed, found)
+    main_run = made[0]
+    families = ", ".join(f"{name} {n:,}" for name, n in oracle_corpus.counts(main_run.entries).items())
+    print(f"corpus {oracle_corpus.digest(made)}: {len(main_run.entries):,} distinct numbers from seed {args.seed}"
+          f" ({families}), and {len(made) - 1} runs that end otherwise", flush=True)
 
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "numbers.txt"), "wb") as f:
-            f.write(data)
-        out = echo([*shlex.split(args.runner), os.path.abspath(args.program)], folder)
-
-    # Adding 0.0 turns -0 into 0.
-    expected = [b"%.6g" % (float(t) + 0.0) for t in texts]
-    if args.crlf:
-        if out.count(b"\r\n") != out.count(b"\n"):
-            sys.exit(f"{args.program}: its lines do not all end in CR LF")
-        out = out.replace(b"\r\n", b"\n")
-    got = out.split(b"\n")
-    if got[-1] != b"":
-        sys.exit(f"{args.program}: its output does not end in a line end")
-    got.pop()
-    for k, (line, want) in enumerate(zip(got, expected)):
-        if line != want:
-            sys.exit(f"{args.program}: number {k + 1} of corpus {digest}, of the family {entries[k][1]},"
-                     f" {shown(texts[k])}, gives {line!r} where Python gives {want!r}")
-    if len(got) > len(expected):
-        sys.exit(f"{args.program}: {len(got)} lines for {len(expected)} numbers: it went on past"
-                 f" {shown(oracle_corpus.beyond_range_ending()[0])}, beyond the range of doubles")
-    if len(got) < len(expected):
-        sys.exit(f"{args.program}: {len(got)} lines for {len(expected)} numbers: it stopped before"
-                 f" number {len(got) + 1}, {shown(texts[len(got)])}")
-    print(f"{args.program} echoes them byte for byte as Python's float() and %.6g, and ends at the number"
-          " beyond the range of doubles")
+    command = [*shlex.split(args.runner), os.path.abspath(args.program)]
+    failed = 0
+    for run in made:
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "numbers.txt"), "wb") as f:
+                f.write(run.data)
+            out, wrong = echo(command, folder)
+        if out is not None:
+            wrong = disagreement(run, expected_lines(run), out, args.crlf)
+        if wrong:
+            failed += 1
+            print(f"{args.program}: run {run.name}, which ends at {run.ending}: {wrong}", flush=True)
+    if failed:
+        sys.exit(f"{args.program}: {failed} of {len(made)} runs went wrong")
+    print(f"{args.program} echoes them byte for byte as Python's float() and %.6g, across every kind of white"
+          f" space, and ends where each run must end, with status 0 and nothing on standard error")
 
 
 if __name__ == "__main__":
