@@ -55,10 +55,16 @@ def shown(text):
     return repr(text) if len(text) <= 80 else f"{text[:40]!r}...{text[-30:]!r} ({len(text)} characters)"
 
 
+def line(value):
+    """The line, without its line end, that "%.6g" gives for value; adding
+    0.0 turns -0 into 0."""
+    return b"%.6g" % (value + 0.0)
+
+
 def expected_lines(run):
     """The lines that Python's float() and "%.6g" give for the run's
-    numbers; adding 0.0 turns -0 into 0."""
-    return [b"%.6g" % (float(text) + 0.0) for text in run.texts()]
+    numbers."""
+    return [line(float(text)) for text in run.texts()]
 
 
 def separator_before(run, k):

@@ -49,10 +49,6 @@ import platform_agreement  # noqa: E402
 WHITE = b" \t\n\v\f\r"
 
 
-def line(value):
-    return b"%.6g" % (value + 0.0)
-
-
 # The echo, as the program does it, with faults that can be put in.
 def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="end", words="end", hexadecimal="end"):
     """The output of an echo of data: white space is WHITE less not_white;
@@ -76,7 +72,7 @@ def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="e
         if hexadecimal == "read" and data.startswith(b"0x", pos):
             m = re.compile(rb"0x[0-9a-fA-F]+p[0-9]+").match(data, pos)
             mantissa, power = m.group()[2:].split(b"p")
-            out.append(line(int(mantissa, 16) * 2.0 ** int(power)))
+            out.append(platform_agreement.line(int(mantissa, 16) * 2.0 ** int(power)))
             pos = m.end()
             continue
         if words == "read" and data.startswith(b"inf", pos):
@@ -98,7 +94,7 @@ def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="e
             if not {"clamp": True, "clamp negative": value < 0, "clamp positive": value > 0}.get(overflow):
                 break
             value = math.copysign(sys.float_info.max, value)
-        out.append(line(value))
+        out.append(platform_agreement.line(value))
         cut = bare.match(data, pos)
         if cut and (bare_exponent == "skip" or bare_exponent == ("skip mark", "skip sign")[len(cut.group()) - 1]):
             pos = cut.end()
@@ -196,8 +192,8 @@ class Sensitive:
         self.moved = {}
         for away in (True, False):
             other = stepped(value, away)
-            if other is not None and line(other) != line(value):
-                self.moved[away] = line(other)
+            if other is not None and platform_agreement.line(other) != platform_agreement.line(value):
+                self.moved[away] = platform_agreement.line(other)
         self.power, self.modes = None, {}
 
     def work_out_modes(self, value):
