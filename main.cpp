@@ -47,12 +47,18 @@ int main() {
     // The scanner holds its buffer and the map of its characters' classes,
     // about 115 KB: static storage, not a stack whose size the platform
     // picks (doc/design.md, The scanner and the class map, says why).
-    static numecho::file_source source(*file);
+    static numecho::file_source source(*file, platform::standard_output());
     static numecho::number_scanner data(source);
     // One write per line: each number appears as soon as it is read.
     const numecho::echo_end end = numecho::echo_numbers(data, [](const numecho::decimal&, char* line, std::size_t n) {
         return platform::write_all(platform::standard_output(), line, platform::end_line(line, n));
     });
+    // A file that was empty at the check above got its first bytes, and
+    // standard output is that file: the source ended before any line.
+    if (source.output_is_data()) {
+        report("Output is the data file!\n");
+        return 1;
+    }
     if (end == numecho::echo_end::write_error) {
         report("Error writing output!\n");
         return 1;

@@ -45,6 +45,14 @@ std::optional<std::size_t> read_some(file f, char* buf, std::size_t size) {
 
 void close_file(file f) { ::close(static_cast<int>(f)); }
 
+std::optional<std::uint64_t> file_size(file f) {
+    struct stat info;
+    if (::fstat(static_cast<int>(f), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 bool output_reads_back(file data, file out) {
     // Writes to the data file's own descriptor fail, as to a closed output.
     if (data == out) return false;
