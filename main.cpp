@@ -37,8 +37,8 @@ int main() {
         std::exit(-1);
     }
     // Standard output on numbers.txt itself (numecho >> numbers.txt, or
-    // numecho 1<> numbers.txt on a FIFO): each line written would be read
-    // again, and the echo would go on without end.
+    // numecho 1<> numbers.txt on a FIFO or a block device): each line
+    // written would be read again, and the echo would go on without end.
     if (platform::output_reads_back(*file, platform::standard_output())) {
         report("Output is the data file!\n");
         return 1;

@@ -58,12 +58,16 @@ bool output_reads_back(file data, file out) {
     if (data == out) return false;
     struct stat out_info;
     if (::fstat(static_cast<int>(out), &out_info) != 0) return false;
-    // A FIFO gives back what is written to it whatever it holds now; its
-    // size is always 0.
+    // A FIFO or a block device gives back what is written to it whatever it
+    // holds now; the size of either says nothing.
     const bool fifo = S_ISFIFO(out_info.st_mode);
-    if (!fifo && (!S_ISREG(out_info.st_mode) || out_info.st_size == 0)) return false;
+    const bool block = S_ISBLK(out_info.st_mode);
+    if (!fifo && !block && (!S_ISREG(out_info.st_mode) || out_info.st_size == 0)) return false;
     struct stat data_info;
     if (::fstat(static_cast<int>(data), &data_info) != 0) return false;
+    // A block device is known by its device number: the node that names it
+    // may be anywhere, and two nodes may name one device.
+    if (block) return S_ISBLK(data_info.st_mode) && data_info.st_rdev == out_info.st_rdev;
     return data_info.st_dev == out_info.st_dev && data_info.st_ino == out_info.st_ino;
 }
 

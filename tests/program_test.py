@@ -20,6 +20,7 @@ import os
 import resource
 import select
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -422,6 +423,31 @@ class SameFile(Folder):
         self.data = os.path.join(layer["upper"], "numbers.txt")
         self.assertEqual(self.run_into(">> ../upper/numbers.txt", timeout=60, cwd=layer["merged"]), (b"", 0))
         self.assertEqual(self.read("upper/numbers.txt"), self.CONTENT + echo * 3)
+
+    @NEEDS_POSIX
+    def test_on_a_block_device(self):
+        # A loop device as numbers.txt and as standard output gives back
+        # what is written to it. It is known by its device number: here
+        # numbers.txt is a link to its node, or a node of its own.
+        content = b"1e5 " * 4096
+        image = os.path.join(self.folder, "disk.img")
+        with open(image, "wb") as f:
+            f.write(content)
+        device = self.as_root(["losetup", "--find", "--show", image])
+        self.addCleanup(subprocess.run, ["losetup", "--detach", device], timeout=60)
+        for kind in ("link", "node"):
+            with self.subTest(numbers_txt=kind):
+                if os.path.lexists(self.data):
+                    os.remove(self.data)
+                if kind == "link":
+                    if WASI:
+                        self.skipTest("the runtime's sandbox does not follow a link out of the folder")
+                    os.symlink(device, self.data)
+                else:
+                    os.mknod(self.data, stat.S_IFBLK | 0o600, os.stat(device).st_rdev)
+                self.assertEqual(self.run_into(f"1<> {device}", timeout=60), (SAME_FILE, 1))
+                with open(device, "rb") as f:
+                    self.assertEqual(f.read(len(content)), content)
 
     def test_emptied_data_file(self):
         self.write_data(self.CONTENT)
