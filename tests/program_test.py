@@ -308,7 +308,13 @@ class SameFile(Folder):
             # Wine's cmd, to which the drive Z: is the root of the file system.
             command = [*RUNNER, "cmd", "/c", "Z:" + PROGRAM.replace("/", "\\") + " " + redirection]
         else:
-            command = ["sh", "-c", f'exec "$@" {redirection}', "sh", *RUNNER, PROGRAM]
+            # A preloaded shim is for the program, not for the shell, which a
+            # sanitized shim cannot load: env hands it over.
+            preload = []
+            if env is not None and "LD_PRELOAD" in env:
+                env = dict(env)
+                preload = ["env", f"LD_PRELOAD={env.pop('LD_PRELOAD')}"]
+            command = ["sh", "-c", f'exec "$@" {redirection}', "sh", *preload, *RUNNER, PROGRAM]
 
             def limit():
                 resource.setrlimit(resource.RLIMIT_FSIZE, (2 << 20, 2 << 20))
