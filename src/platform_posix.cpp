@@ -66,7 +66,9 @@ bool output_reads_back(file data, file out) {
     struct stat data_info;
     if (::fstat(static_cast<int>(data), &data_info) != 0) return false;
     // A block device is known by its device number: the node that names it
-    // may be anywhere, and two nodes may name one device.
+    // may be anywhere, and two nodes may name one device. WASI tells no
+    // device number, so there any two block devices are taken for one,
+    // which errs on the side of ending.
     if (block) return S_ISBLK(data_info.st_mode) && data_info.st_rdev == out_info.st_rdev;
     return data_info.st_dev == out_info.st_dev && data_info.st_ino == out_info.st_ino;
 }
