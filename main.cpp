@@ -36,9 +36,14 @@ int main() {
         report("Data file not found!\n");
         std::exit(-1);
     }
+    // The source takes the file's size before the check below, so that
+    // bytes that another process adds meanwhile are seen by the one or the
+    // other: a file empty for the source but not for the check is refused
+    // here, and one empty for both is looked at again at its first bytes.
+    static numecho::file_source source(*file, platform::standard_output());
     // Standard output on numbers.txt itself (numecho >> numbers.txt, or
-    // numecho 1<> numbers.txt on a FIFO): each line written would be read
-    // again, and the echo would go on without end.
+    // numecho 1<> numbers.txt on a FIFO or a block device): each line
+    // written would be read again, and the echo would go on without end.
     if (platform::output_reads_back(*file, platform::standard_output())) {
         report("Output is the data file!\n");
         return 1;
@@ -47,12 +52,17 @@ int main() {
     // The scanner holds its buffer and the map of its characters' classes,
     // about 115 KB: static storage, not a stack whose size the platform
     // picks (doc/design.md, The scanner and the class map, says why).
-    static numecho::file_source source(*file);
     static numecho::number_scanner data(source);
     // One write per line: each number appears as soon as it is read.
     const numecho::echo_end end = numecho::echo_numbers(data, [](const numecho::decimal&, char* line, std::size_t n) {
         return platform::write_all(platform::standard_output(), line, platform::end_line(line, n));
     });
+    // A file that was empty at the check above got its first bytes, and
+    // standard output is that file: the source ended before any line.
+    if (source.output_is_data()) {
+        report("Output is the data file!\n");
+        return 1;
+    }
     if (end == numecho::echo_end::write_error) {
         report("Error writing output!\n");
         return 1;

@@ -27,9 +27,16 @@ std::optional<std::size_t> read_some(file f, char* buf, std::size_t size);
 
 void close_file(file f);
 
+// The size in bytes of f when it is a regular file (on Windows, a file on a
+// disk); nothing for anything else, a FIFO or a device, and when the
+// platform cannot tell. A size of 0 does not mean that there is nothing to
+// read: the files of /proc say 0 and hold text.
+std::optional<std::uint64_t> file_size(file f);
+
 // Whether what is written to out would be read from data again: out is open
-// on the same FIFO as data, or on the same regular file and that file is not
-// empty (a file that the shell emptied for out gives nothing to read back).
+// on the same FIFO as data, on the same block device, or on the same regular
+// file and that file is not empty (a file that the shell emptied for out
+// gives nothing to read back).
 // False where the platform cannot tell, and when out is data itself (the
 // data file opened in the place of a closed standard output), which was
 // opened for reading only. Asks about out first, so that a terminal or a

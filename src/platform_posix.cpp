@@ -45,17 +45,31 @@ std::optional<std::size_t> read_some(file f, char* buf, std::size_t size) {
 
 void close_file(file f) { ::close(static_cast<int>(f)); }
 
+std::optional<std::uint64_t> file_size(file f) {
+    struct stat info;
+    if (::fstat(static_cast<int>(f), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 bool output_reads_back(file data, file out) {
     // Writes to the data file's own descriptor fail, as to a closed output.
     if (data == out) return false;
     struct stat out_info;
     if (::fstat(static_cast<int>(out), &out_info) != 0) return false;
-    // A FIFO gives back what is written to it whatever it holds now; its
-    // size is always 0.
+    // A FIFO or a block device gives back what is written to it whatever it
+    // holds now; the size of either says nothing.
     const bool fifo = S_ISFIFO(out_info.st_mode);
-    if (!fifo && (!S_ISREG(out_info.st_mode) || out_info.st_size == 0)) return false;
+    const bool block = S_ISBLK(out_info.st_mode);
+    if (!fifo && !block && (!S_ISREG(out_info.st_mode) || out_info.st_size == 0)) return false;
     struct stat data_info;
     if (::fstat(static_cast<int>(data), &data_info) != 0) return false;
+    // A block device is known by its device number: the node that names it
+    // may be anywhere, and two nodes may name one device. WASI tells no
+    // device number, so there any two block devices are taken for one,
+    // which errs on the side of ending.
+    if (block) return S_ISBLK(data_info.st_mode) && data_info.st_rdev == out_info.st_rdev;
     return data_info.st_dev == out_info.st_dev && data_info.st_ino == out_info.st_ino;
 }
 

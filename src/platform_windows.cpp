@@ -47,6 +47,14 @@ std::optional<std::size_t> read_some(file f, char* buf, std::size_t size) {
 
 void close_file(file f) { ::CloseHandle(handle(f)); }
 
+std::optional<std::uint64_t> file_size(file f) {
+    LARGE_INTEGER size;
+    if (::GetFileType(handle(f)) != FILE_TYPE_DISK || !::GetFileSizeEx(handle(f), &size) || size.QuadPart < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 bool output_reads_back(file data, file out) {
     // A console, a pipe, or no standard output at all is no file on a disk.
     // Windows keeps its named pipes under \\.\pipe\ and in no folder, so

@@ -16,6 +16,10 @@
 //                               "short": a write takes half of its bytes, at
 //                               least one; "zero": a write takes none and
 //                               returns 0.
+//   NUMECHO_APPEND=TEXT         each read of a descriptor above 2 first
+//                               appends TEXT to numbers.txt through a
+//                               descriptor of its own, as another process
+//                               that keeps writing the file would
 // Used by the black-box tests through LD_PRELOAD.
 
 // The shim defines read() and write() itself, so the C library's checked
@@ -165,6 +169,21 @@ int open_with(const char* real_name, const char* path, int flags, va_list mode_a
     return real_open(path, flags, mode);
 }
 
+// Appends NUMECHO_APPEND's text, when it is set.
+void append_to_data_file() {
+    static const char* const text = std::getenv("NUMECHO_APPEND");
+    if (text == nullptr) return;
+    static auto real_open = real<int(const char*, int, ...)>("open");
+    static auto real_write = real<ssize_t(int, const void*, size_t)>("write");
+    static auto real_close = real<int(int)>("close");
+    const int fd = real_open("numbers.txt", O_WRONLY | O_APPEND);
+    const size_t size = std::strlen(text);
+    if (fd < 0 || real_write(fd, text, size) != static_cast<ssize_t>(size) || real_close(fd) != 0) {
+        fault_list::report("fault_shim: cannot append NUMECHO_APPEND to numbers.txt");
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int open(const char* path, int flags, ...) {
@@ -232,6 +251,7 @@ extern "C" int __poll_chk(pollfd* entries, nfds_t count, int timeout, size_t) { 
 extern "C" ssize_t read(int fd, void* buf, size_t count) {
     static auto real_read = real<ssize_t(int, void*, size_t)>("read");
     if (fd <= 2) return real_read(fd, buf, count);
+    append_to_data_file();
     if (const int e = next_fault(call::read); e > 0) return fail(e);
     if (read_budget < 0) return real_read(fd, buf, count);
     if (read_budget == 0) return fail(EIO);

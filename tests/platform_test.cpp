@@ -1,12 +1,14 @@
 // The platform seam, on its POSIX side (platform_posix.cpp): writes that
-// finish and writes that fail, and which outputs are the data file. The
-// Windows side (platform_windows.cpp) meets the same cases in program_test.py,
-// run under Wine.
+// finish and writes that fail, which outputs are the data file, and which
+// files have a size. The Windows side (platform_windows.cpp) meets the same
+// cases in program_test.py, run under Wine.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -59,6 +61,30 @@ TEST(OutputReadsBack, IsTheSameFifoOrTheSameFileWithSomethingInIt) {
     EXPECT_FALSE(output_reads_back(data, fds[1]));
     EXPECT_TRUE(output_reads_back(fds[0], fds[1]));  // the two ends of one pipe, empty as it is
     for (const int fd : {data, out, other, fds[0], fds[1]}) close(fd);
+}
+
+TEST(FileSize, IsThatOfARegularFileOnly) {
+    using numecho::platform::file_size;
+    char name[] = "/tmp/numecho-size-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    unlink(name);
+    EXPECT_EQ(file_size(fd), std::optional<std::uint64_t>(0));
+    ASSERT_EQ(write(fd, "1 2\n", 4), 4);
+    EXPECT_EQ(file_size(fd), std::optional<std::uint64_t>(4));
+    // Beyond 32 bits: a hole, read as 64-bit offsets.
+    ASSERT_EQ(ftruncate(fd, off_t{5} << 30), 0);
+    EXPECT_EQ(file_size(fd), std::optional<std::uint64_t>(std::uint64_t{5} << 30));
+    close(fd);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    EXPECT_EQ(file_size(fds[0]), std::nullopt);
+    for (const int end : fds) close(end);
+    const int null = open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    EXPECT_EQ(file_size(null), std::nullopt);
+    close(null);
+    EXPECT_EQ(file_size(-1), std::nullopt);
 }
 
 }  // namespace

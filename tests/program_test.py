@@ -20,6 +20,7 @@ import os
 import resource
 import select
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -84,14 +85,25 @@ def run(folder, args=(), stdout=subprocess.PIPE, wrapper=(), **kwargs):
                           stdout=stdout, stderr=subprocess.PIPE, timeout=TIMEOUT, **kwargs)
 
 
+def shim_env(case, **settings):
+    """The environment of a run through the fault shim with settings
+    (fault_shim.cpp has their names), or case is skipped without the shim."""
+    if SHIM is None:
+        case.skipTest("no fault shim: it needs a native, dynamically linked program")
+    # A sanitized program accepts a preloaded library only when told to.
+    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+    return dict(os.environ, LD_PRELOAD=SHIM, ASAN_OPTIONS=asan, **settings)
+
+
 class Folder(unittest.TestCase):
     def setUp(self):
+        # A cleanup, not tearDown, so that what a case mounts in the folder
+        # is unmounted, by a cleanup added later and run first, before the
+        # folder goes.
         self._tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self._tmp.cleanup)
         self.folder = self._tmp.name
         self.data = os.path.join(self.folder, "numbers.txt")
-
-    def tearDown(self):
-        self._tmp.cleanup()
 
     def write_data(self, content):
         with open(self.data, "wb") as f:
@@ -124,6 +136,24 @@ class Echo(Folder):
             self.skipTest("the temporary folder cannot hold a sparse file")
         result = run(self.folder, wrapper=WRAPPER)
         self.assertEqual((result.stdout, result.stderr, result.returncode), (lines(b"1\n2\n3\n"), b"", 0))
+
+    @NEEDS_POSIX
+    @not_under_wasi("numbers.txt would be a link out of the folder, which the runtime's sandbox does not follow")
+    def test_file_whose_size_says_0(self):
+        # A file of /proc says that its size is 0 and holds text: that size
+        # must not bound the reading.
+        source = "/proc/sys/kernel/printk"
+        try:
+            with open(source, "rb") as f:
+                text = f.read()
+        except OSError as error:
+            self.skipTest(f"no {source}: {error}")
+        self.assertEqual(os.stat(source).st_size, 0)
+        expected = b"".join(b"%.6g\n" % float(number) for number in text.split())
+        self.assertTrue(expected)
+        os.symlink(source, self.data)
+        result = run(self.folder, wrapper=WRAPPER)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (expected, b"", 0))
 
 
 class Failures(Folder):
@@ -266,18 +296,33 @@ class SameFile(Folder):
     # over the file, not only after its end, overtake the reading too.
     CONTENT = b"1e6 2e6\n"
 
-    def run_into(self, redirection, timeout=TIMEOUT):
+    def run_into(self, redirection, timeout=TIMEOUT, cwd=None, env=None):
         """The program's standard error and status, with its standard output
-        redirected so. A program that reads back what it writes grows
-        numbers.txt without end: it is stopped, with the shell, once the
-        file passes 1 MiB, or after timeout seconds."""
+        redirected so, run in cwd (the folder when None). A program that
+        reads back what it writes grows numbers.txt without end: it is
+        stopped, with the shell, once the file passes 1 MiB, or after
+        timeout seconds; on POSIX a file-size limit of 2 MiB, whose signal
+        ends it, bounds it between two looks at the size."""
+        limit = None
         if WINDOWS:
             # Wine's cmd, to which the drive Z: is the root of the file system.
             command = [*RUNNER, "cmd", "/c", "Z:" + PROGRAM.replace("/", "\\") + " " + redirection]
         else:
-            command = ["sh", "-c", f'exec "$@" {redirection}', "sh", *RUNNER, PROGRAM]
-        proc = subprocess.Popen(command, cwd=self.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, start_new_session=True)
+            # A preloaded shim is for the program, not for the shell, which a
+            # sanitized shim cannot load: env hands it over.
+            preload = []
+            if env is not None and "LD_PRELOAD" in env:
+                env = dict(env)
+                preload = ["env", f"LD_PRELOAD={env.pop('LD_PRELOAD')}"]
+            command = ["sh", "-c", f'exec "$@" {redirection}', "sh", *preload, *RUNNER, PROGRAM]
+
+            def limit():
+                resource.setrlimit(resource.RLIMIT_FSIZE, (2 << 20, 2 << 20))
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+        proc = subprocess.Popen(command, cwd=cwd or self.folder, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True,
+                                preexec_fn=limit)
         deadline = time.monotonic() + timeout
         try:
             while proc.poll() is None:
@@ -326,6 +371,90 @@ class SameFile(Folder):
         finally:
             os.close(fd)
 
+    def as_root(self, command):
+        """The standard output of command, which needs root and the kernel's
+        support; the case is skipped, with the reason, where it fails."""
+        if os.geteuid() != 0:
+            self.skipTest(f"{command[0]} needs root")
+        result = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        if result.returncode != 0:
+            self.skipTest(f"{' '.join(command)} failed: {result.stderr.decode(errors='replace').strip()}")
+        return result.stdout.decode().strip()
+
+    def test_written_as_it_is_read(self):
+        # Another process writes numbers.txt as the program reads it: the
+        # shim appends the text before each read. An empty file that
+        # standard output appends to, or overwrites, is refused once its
+        # first bytes arrive, before any line is written ("1e5" is longer as
+        # a line than as text, so that with 1<> each line would overtake the
+        # reading). Into another file, the echo reads no further than the
+        # size of the file at the open, or at its first bytes when it was
+        # empty, and so ends, however long the writer goes on.
+        # data, text appended, redirection -> standard error, status,
+        # numbers.txt and other.txt after the run
+        table = [
+            (b"", b"1\n", ">> numbers.txt", SAME_FILE, 1, b"1\n", b""),
+            (b"", b"1e5\n", "1<> numbers.txt", SAME_FILE, 1, b"1e5\n", b""),
+            (b"", b"1 2\n", ">> other.txt", b"", 0, b"1 2\n", b"1\n2\n"),
+            (b"1 2 3", b"4 5\n", ">> other.txt", b"", 0, b"1 2 34 5\n", b"1\n2\n3\n"),
+        ]
+        for data, appended, redirection, err, status, after, other in table:
+            with self.subTest(data=data, appended=appended, redirection=redirection):
+                env = shim_env(self, NUMECHO_APPEND=appended.decode())
+                self.write_data(data)
+                with open(os.path.join(self.folder, "other.txt"), "wb"):
+                    pass
+                self.assertEqual(self.run_into(redirection, timeout=60, env=env), (err, status))
+                self.assertEqual((self.read("numbers.txt"), self.read("other.txt")), (after, other))
+
+    @NEEDS_POSIX
+    def test_through_an_overlay(self):
+        # The file of an overlay's layer, seen through the overlay, has the
+        # same inode on another device, so that no check of the two sees one
+        # file. The echo reads no further than the size at the open, so it
+        # ends, with the lines of what the file held: through the lower
+        # layer, and through the upper one once the file was copied up.
+        layer = {name: os.path.join(self.folder, name) for name in ("lower", "upper", "work", "merged")}
+        for path in layer.values():
+            os.mkdir(path)
+        self.data = os.path.join(layer["lower"], "numbers.txt")
+        self.write_data(self.CONTENT)
+        options = f"lowerdir={layer['lower']},upperdir={layer['upper']},workdir={layer['work']}"
+        self.as_root(["mount", "-t", "overlay", "overlay", "-o", options, layer["merged"]])
+        self.addCleanup(subprocess.run, ["umount", layer["merged"]], timeout=60)
+        echo = lines(b"1e+06\n2e+06\n")
+        self.assertEqual(self.run_into(">> ../lower/numbers.txt", timeout=60, cwd=layer["merged"]), (b"", 0))
+        self.assertEqual(self.read("lower/numbers.txt"), self.CONTENT + echo)
+        os.utime(os.path.join(layer["merged"], "numbers.txt"))  # copies it up
+        self.data = os.path.join(layer["upper"], "numbers.txt")
+        self.assertEqual(self.run_into(">> ../upper/numbers.txt", timeout=60, cwd=layer["merged"]), (b"", 0))
+        self.assertEqual(self.read("upper/numbers.txt"), self.CONTENT + echo * 3)
+
+    @NEEDS_POSIX
+    def test_on_a_block_device(self):
+        # A loop device as numbers.txt and as standard output gives back
+        # what is written to it. It is known by its device number: here
+        # numbers.txt is a link to its node, or a node of its own.
+        content = b"1e5 " * 4096
+        image = os.path.join(self.folder, "disk.img")
+        with open(image, "wb") as f:
+            f.write(content)
+        device = self.as_root(["losetup", "--find", "--show", image])
+        self.addCleanup(subprocess.run, ["losetup", "--detach", device], timeout=60)
+        for kind in ("link", "node"):
+            with self.subTest(numbers_txt=kind):
+                if os.path.lexists(self.data):
+                    os.remove(self.data)
+                if kind == "link":
+                    if WASI:
+                        self.skipTest("the runtime's sandbox does not follow a link out of the folder")
+                    os.symlink(device, self.data)
+                else:
+                    os.mknod(self.data, stat.S_IFBLK | 0o600, os.stat(device).st_rdev)
+                self.assertEqual(self.run_into(f"1<> {device}", timeout=60), (SAME_FILE, 1))
+                with open(device, "rb") as f:
+                    self.assertEqual(f.read(len(content)), content)
+
     def test_emptied_data_file(self):
         self.write_data(self.CONTENT)
         self.assertEqual(self.run_into("> numbers.txt"), (b"", 0))
@@ -349,11 +478,8 @@ class Faults(Folder):
         super().setUp()
 
     def run_with_faults(self, **settings):
-        # A sanitized program accepts a preloaded library only when told to.
-        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         faults = {"NUMECHO_FAULTS": settings.pop("faults")} if "faults" in settings else {}
-        env = dict(os.environ, LD_PRELOAD=SHIM, ASAN_OPTIONS=asan, **faults,
-                   **{f"NUMECHO_FAIL_{k.upper()}_AFTER": str(v) for k, v in settings.items()})
+        env = shim_env(self, **faults, **{f"NUMECHO_FAIL_{k.upper()}_AFTER": str(v) for k, v in settings.items()})
         return run(self.folder, env=env)
 
     def test_read_error_partway(self):
@@ -385,7 +511,9 @@ class Faults(Folder):
             ("fstat:1:EIO", b"", NOT_FOUND, 255),
             ("read:1:EINTR", everything, b"", 0),
             ("read:1:EIO", b"", READ_ERROR, 1),
-            ("read:2:EIO", b"1.5\n-2\n", READ_ERROR, 1),
+            # The first read reaches the size that the file had at the
+            # open, so no second read is made, and the shim says so.
+            ("read:2:EIO", everything, b"fault_shim: never made: read:2\n", 0),
             ("close:1:EIO", everything, b"", 0),
             ("write:1:ENOSPC", b"", WRITE_ERROR, 1),
             ("write:3:EIO", b"1.5\n-2\n", WRITE_ERROR, 1),
