@@ -1,5 +1,6 @@
 // Echoes whole domains of numbers through numecho's scanner and echo loop, on
-// every core, and holds each line to the C library's strtod and "%.6g":
+// every CPU the process may use, and holds each line to the C library's
+// strtod and "%.6g":
 //
 // - shortest: every finite float of either sign, both zeros included, as
 //   std::to_chars writes it shortest (the text that reads back as that
@@ -49,6 +50,9 @@
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
+#endif
+#if __has_include(<sched.h>)
+#include <sched.h>
 #endif
 
 #include "byte_source.h"
@@ -282,6 +286,20 @@ bool standard_error_is_a_terminal() {
 #endif
 }
 
+// The CPUs this process may run on: its affinity mask, which taskset, a
+// container's cpuset or a CI runner's limit narrow below the hardware's
+// count; the hardware's where the mask cannot be read.
+unsigned usable_cpus() {
+#if defined(CPU_COUNT)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Progress on standard error, from the main thread between its batches: on
 // a terminal one line rewritten each second, elsewhere a line every ten
 // seconds.
@@ -511,7 +529,7 @@ int main(int argc, char** argv) {
         list(p);
         return 0;
     }
-    const unsigned threads = o->threads ? o->threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = o->threads ? o->threads : usable_cpus();
     std::fprintf(stderr,
                  "exhaustive_echo: 1 text in %llu, from index %llu:", static_cast<unsigned long long>(o->stride),
                  static_cast<unsigned long long>(o->offset));
