@@ -146,7 +146,13 @@ def unpack(archive, into):
             for m in t.getmembers():
                 if not (m.isfile() or m.isdir()) or m.name.startswith("/") or ".." in m.name.split("/"):
                     fail(f"{archive}: {m.name} is a link or leaves the folder")
-            t.extractall(into)
+            # The 'data' filter (Python 3.12, and 3.8.17, 3.9.17, 3.10.12,
+            # 3.11.4) refuses what the loop above refuses, once more; a Python
+            # without it extracts as before, the loop having checked.
+            if hasattr(tarfile, "data_filter"):
+                t.extractall(into, filter="data")
+            else:
+                t.extractall(into)
     return sorted({name.split("/")[0] for name in members})
 
 
