@@ -34,7 +34,7 @@ int main() {
     const std::optional<platform::file> file = platform::open_data_file("numbers.txt");
     if (!file) {
         report("Data file not found!\n");
-        std::exit(-1);
+        std::exit(-1);  // the README's status for no data file: POSIX keeps its low 8 bits, 255
     }
     // Standard output on numbers.txt itself (numecho >> numbers.txt, or
     // numecho 1<> numbers.txt on a FIFO): each line written would be read
