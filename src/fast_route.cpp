@@ -75,7 +75,7 @@ int side_of_nearest_double(std::uint64_t m, int j) {
 }  // namespace
 
 std::optional<six_digits> round_to_six_digits(const decimal& number) {
-    if (number.is_zero() || number.exponent < lowest_exponent || number.exponent > highest_exponent) {
+    if (number.is_zero() || number.exponent < lowest_fast_exponent || number.exponent > highest_fast_exponent) {
         return std::nullopt;
     }
     NUMECHO_ASSERT(number.digits[0] >= '1' && number.digits[0] <= '9');

@@ -33,8 +33,8 @@ static_assert(unit_roundoff == std::numeric_limits<double>::epsilon() / 2);
 //    10^-307 lies above the least normal double, about 2.2e-308, and 10^308
 //    below the greatest, about 1.8e308, so step 1 holds throughout and v is
 //    finite.
-constexpr int lowest_exponent = -307;
-constexpr int highest_exponent = 307;
+constexpr int lowest_fast_exponent = -307;
+constexpr int highest_fast_exponent = 307;
 static_assert(1e-307 >= std::numeric_limits<double>::min());
 static_assert(1e308 <= std::numeric_limits<double>::max());
 

@@ -33,14 +33,15 @@ struct notation {
     std::uint8_t suffix_length;
 };
 
-// Every power of ten a double can have.
-constexpr int lowest_exponent = -324;
-constexpr int highest_exponent = 308;
+// The powers of ten of the least positive and the greatest finite double,
+// the first and the last of the table.
+constexpr int lowest_double_exponent = -324;
+constexpr int highest_double_exponent = 308;
 
 constexpr auto notations = [] {
-    std::array<notation, highest_exponent - lowest_exponent + 1> table{};
-    for (int e = lowest_exponent; e <= highest_exponent; ++e) {
-        notation& n = table[static_cast<std::size_t>(e - lowest_exponent)];
+    std::array<notation, highest_double_exponent - lowest_double_exponent + 1> table{};
+    for (int e = lowest_double_exponent; e <= highest_double_exponent; ++e) {
+        notation& n = table[static_cast<std::size_t>(e - lowest_double_exponent)];
         char among = '.';
         if (e >= 0 && e <= 5) {
             n.point = static_cast<std::uint8_t>(e + 1);
@@ -70,7 +71,7 @@ constexpr auto notations = [] {
 }  // namespace
 
 std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, char* out) {
-    NUMECHO_ASSERT(exponent >= lowest_exponent && exponent <= highest_exponent);
+    NUMECHO_ASSERT(exponent >= lowest_double_exponent && exponent <= highest_double_exponent);
     NUMECHO_ASSERT((text & 0xFF) >= '1' && (text & 0xFF) <= '9' && text >> 48 == 0);
     // The place of the last digit that stays once trailing zeros are dropped,
     // 0 to 5: that of the highest bit among the low four bits of the digits,
@@ -85,7 +86,7 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     // sign, "0." and zeros below one, the digits with the character put among
     // them, and the exponent. The full stop counts only when a digit stays
     // after it.
-    const notation& n = notations[static_cast<std::size_t>(exponent - lowest_exponent)];
+    const notation& n = notations[static_cast<std::size_t>(exponent - lowest_double_exponent)];
     char* p = out;
     *p = '-';
     p += static_cast<int>(negative);

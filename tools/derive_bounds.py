@@ -75,8 +75,8 @@ def derive():
     d["deciding_digits"] = WORD_CHARACTERS
     d["read_digits"] = d["staying_digits"] + d["deciding_digits"]
     d["midpoint_margin"] = Fraction(1, 10 ** d["deciding_digits"])  # steps 3 and 4
-    d["lowest_exponent"] = least(lambda e: Fraction(10) ** e >= DOUBLE_MIN, -400)  # step 2
-    d["highest_exponent"] = greatest(lambda e: Fraction(10) ** (e + 1) <= DOUBLE_MAX, 400)
+    d["lowest_fast_exponent"] = least(lambda e: Fraction(10) ** e >= DOUBLE_MIN, -400)  # step 2
+    d["highest_fast_exponent"] = greatest(lambda e: Fraction(10) ** (e + 1) <= DOUBLE_MAX, 400)
     d["highest_midpoint_exponent"] = greatest(lambda e: 10 ** (e + 1) <= 2 ** PRECISION, 400)  # step 5
     d["greatest_exact_power"] = greatest(lambda j: 5 ** j < 2 ** PRECISION, 400)
     d["lowest_midpoint_exponent"] = d["staying_digits"] - d["greatest_exact_power"]
