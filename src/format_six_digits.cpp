@@ -14,7 +14,7 @@ namespace {
 // each way at random on mixed numbers.
 struct notation {
     // In scientific notation "e", the sign and the exponent's digits, at least
-    // two of them, the first character in the lowest byte; else nothing. A
+    // two of them, the first character in the lowest byte; else nothing. The
     // line feed follows.
     std::uint64_t suffix;
     // The character put among the digits, in the byte after those before it.
@@ -60,7 +60,7 @@ constexpr auto notations = [] {
             put('0' + m / 10 % 10);
             put('0' + m % 10);
         }
-        // The line feed after the text, not counted.
+        // The line feed after the text.
         n.suffix |= std::uint64_t{'\n'} << 8 * n.suffix_length;
         n.among = std::uint64_t{static_cast<unsigned char>(among)} << 8 * n.point;
         n.moved = ~std::uint64_t{0} << 8 * n.point;
@@ -84,8 +84,8 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
 
     // Every part is written, and the length counts only what belongs: the
     // sign, "0." and zeros below one, the digits with the character put among
-    // them, and the exponent. The full stop counts only when a digit stays
-    // after it.
+    // them, the exponent and the line feed. The full stop counts only when a
+    // digit stays after it.
     const notation& n = notations[static_cast<std::size_t>(exponent - lowest_double_exponent)];
     char* p = out;
     *p = '-';
@@ -97,7 +97,7 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     store8(p + n.start, (text + (text & n.moved) * 255) | n.among);
     const std::size_t length = n.start + (last >= n.point ? last + 2 : n.point);
     store8(p + length, n.suffix);
-    return static_cast<std::size_t>(negative) + length + n.suffix_length;
+    return static_cast<std::size_t>(negative) + length + n.suffix_length + 1;
 }
 
 }  // namespace numecho
