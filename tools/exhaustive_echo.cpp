@@ -56,7 +56,7 @@
 #endif
 
 #include "byte_source.h"
-#include "echo_end_text.h"
+#include "echo_support.h"
 #include "echo_numbers.h"
 #include "number_scanner.h"
 
