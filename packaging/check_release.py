@@ -17,7 +17,7 @@ usage: check_release.py OUTDIR
   preset's toolchain file (natively where that names none), echoes the
   source archive's examples/numbers.txt as Python's float() and "%.6g" do,
   with CR LF lines on Windows, and then the whole corpus of
-  tests/platform_agreement.py. So does the program in the Debian package."""
+  tests/oracle.py. So does the program in the Debian package."""
 
 import argparse
 import gzip
@@ -33,7 +33,7 @@ import tempfile
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-AGREEMENT = os.path.join(HERE, "..", "tests", "platform_agreement.py")
+AGREEMENT = os.path.join(HERE, "..", "tests", "oracle.py")
 # Nothing is written beside it: the checkout stays as it was.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "cmake"))

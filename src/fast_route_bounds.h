@@ -7,7 +7,7 @@
 // digits, v being the double nearest D. The argument that the two agree
 // wherever the fast route decides is written here, once, step by step, each
 // step beside the constants it bounds, with the static_asserts that tie them
-// to it. tools/derive_bounds.py (the ctest test fast_route_bounds_derived)
+// to it. tests/derive_bounds.py (the ctest test fast_route_bounds_derived)
 // derives each constant again from the facts the steps name, with exact
 // integers and fractions, and fails when this header differs; the unit tests
 // walk the ranges the constants give.
