@@ -5,18 +5,16 @@ preset whose workflow runs the tests, and CONTRIBUTING's presets table every
 configure preset that may be used. A preset added without its row, or a row
 left after its preset went, fails here.
 
-usage: preset_tables_test.py [ROOT]   (the source folder; by default the one
-                                       above this file's folder)"""
+usage: PYTHONPATH=cmake python3 tests/preset_tables_test.py [ROOT]
+  ROOT is the source folder; by default the one above this file's folder."""
 
 import os
 import re
 import sys
 
+import presets  # cmake/presets.py, on PYTHONPATH
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-# Nothing is written beside it: the checkout stays as it was.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(HERE, "..", "cmake"))
-import presets  # noqa: E402  (cmake/presets.py)
 
 # (document, the heading its table follows, the table's column of presets,
 # which presets it must name)
