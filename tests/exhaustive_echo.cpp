@@ -15,7 +15,7 @@
 //   and end the echo.
 //
 // The C library's conversions are correctly rounded where they are glibc's
-// (every Linux build of numecho); tools/exhaustive_reference.py holds a
+// (every Linux build of numecho); exhaustive_reference.py holds a
 // strided sample of the reference lines to Python's float() and '%.6g',
 // another implementation, with --list.
 //
@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -127,38 +126,6 @@ std::size_t write_text(family f, std::uint64_t index, char* out) {
                               : std::to_chars(out, end, static_cast<double>(value), std::chars_format::general, 17);
     return static_cast<std::size_t>(written.ptr - out);
 }
-
-// The reference line for text (null-terminated): the double that strtod
-// reads, written by "%.6g" with zero of either sign written "0", and a line
-// feed. Returns its length, or 0 when the text is beyond the largest double,
-// where the echo ends with no line.
-std::size_t reference_line(const char* text, char* out) {
-    errno = 0;
-    const double value = std::strtod(text, nullptr);
-    if (errno == ERANGE && std::isinf(value)) return 0;
-    if (value == 0) {
-        out[0] = '0';
-        out[1] = '\n';
-        return 2;
-    }
-    return static_cast<std::size_t>(std::snprintf(out, text_room, "%.6g\n", value));
-}
-
-// A batch of texts, one per line, in memory, as one read of the scanner's
-// size after another.
-class memory_source final : public numecho::byte_source {
-public:
-    void reset(std::string_view text) { rest_ = text; }
-    std::optional<std::size_t> read(char* buf, std::size_t size) override {
-        const std::size_t n = std::min(size, rest_.size());
-        std::memcpy(buf, rest_.data(), n);
-        rest_.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view rest_;
-};
 
 struct difference {
     family f;
