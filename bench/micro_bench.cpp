@@ -15,8 +15,8 @@
 
 #include "corpus.h"
 #include "echo_line.h"
-#include "echo_support.h"
 #include "echo_numbers.h"
+#include "echo_support.h"
 #include "exact_route.h"
 #include "fast_route.h"
 #include "number_scanner.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "echo_support.h"
 #include "echo_numbers.h"
+#include "echo_support.h"
 #include "number_scanner.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "echo_numbers.h"
-#include "number_scanner.h"
 #include "echo_support.h"
+#include "number_scanner.h"
 
 namespace {
 

@@ -55,8 +55,8 @@
 #endif
 
 #include "byte_source.h"
-#include "echo_support.h"
 #include "echo_numbers.h"
+#include "echo_support.h"
 #include "number_scanner.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "number_scanner.h"
 #include "echo_support.h"
+#include "number_scanner.h"
 
 // Scans text, which must be one whole number, by both scans: from the text
 // "TEXT TEXT 7", into alone the first number, which always takes the general

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "character_classes.h"
-#include "number_scanner.h"
 #include "echo_support.h"
+#include "number_scanner.h"
 #include "same_number.h"
 #include "token_scan.h"
 
