@@ -73,7 +73,8 @@ static_assert(std::uint64_t{10000000000000000} > std::uint64_t{1} << 53);
 //      (W. D. Clinger, How to Read Floating Point Numbers Accurately, PLDI
 //      1990), so one IEEE division gives v, rounded once. With v = s * 2^q,
 //      the side of the midpoint that v lies on is the sign of
-//      s * 5^j - m * 2^-(q+j): both terms are integers below 2^110, compared
+//      s * 5^j - m * 2^-(q+j): both terms are integers below 2^105, m shifted
+//      by 32 to 84 bits (tests/derive_bounds.py derives both), compared
 //      exactly in 128 bits. Above rounds up, below rounds down, equal is a tie
 //      to the even digit. The division must round once, to double, so this
 //      is taken only where FLT_EVAL_METHOD is 0; elsewhere (x87) the code is

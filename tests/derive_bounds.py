@@ -181,13 +181,21 @@ def evaluate(expression, known):
     return value(ast.parse(text.strip(), mode="eval"))
 
 
+# The midpoint test's widths as the header's argument states them.
+STATED_WIDTHS = re.compile(r"integers below 2\^(\d+), m shifted\s*//\s*by (\d+) to (\d+) bits")
+
+
 def read_header(path):
+    """The header's constants, and the widths its argument states (None
+    where it states none)."""
     with open(path, encoding="utf-8") as f:
-        text = re.sub(r"//[^\n]*", "", f.read())
+        source = f.read()
+    text = re.sub(r"//[^\n]*", "", source)
     constants = {}
     for name, expression in CONSTANT.findall(text):
         constants[name] = evaluate(expression, constants)
-    return constants
+    stated = STATED_WIDTHS.search(source)
+    return constants, tuple(map(int, stated.groups())) if stated else None
 
 
 def main():
@@ -196,7 +204,7 @@ def main():
     derived = derive()
     faults, widest, shifts = check_argument(derived)
     try:
-        header = read_header(path)
+        header, stated = read_header(path)
     except ValueError as e:
         print(f"{path}: {e}")
         return 1
@@ -211,6 +219,9 @@ def main():
         if name not in derived:
             faults.append(f"{name}: in the header, but nothing here derives it")
     print(f"midpoint test: products of at most {widest} bits, shifts from {shifts[0]} to {shifts[1]}")
+    if stated != (widest, shifts[0], shifts[1]):
+        faults.append(f"the header's argument states the midpoint test's widths as {stated} "
+                      "(products below 2^N, m shifted by A to B bits), not those derived")
     for fault in faults:
         print(f"FAIL: {fault}")
     return 1 if faults else 0
