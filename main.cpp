@@ -34,7 +34,7 @@ int main() {
     const std::optional<platform::file> file = platform::open_data_file("numbers.txt");
     if (!file) {
         report("Data file not found!\n");
-        std::exit(-1);
+        std::exit(-1);  // the README's status for no data file: POSIX keeps its low 8 bits, 255
     }
     // The source takes the file's size before the check below, so that
     // bytes that another process adds meanwhile are seen by the one or the

@@ -9,13 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corpus.h"
 #include "echo_line.h"
 #include "echo_numbers.h"
+#include "echo_support.h"
 #include "exact_route.h"
 #include "fast_route.h"
 #include "number_scanner.h"
@@ -29,23 +30,9 @@ const std::string& corpus() {
     return text;
 }
 
-class memory_source final : public numecho::byte_source {
-public:
-    explicit memory_source(const std::string& text) : text_(text) {}
-    std::optional<std::size_t> read(char* buf, std::size_t size) override {
-        const std::size_t n = std::min(size, text_.size() - offset_);
-        std::memcpy(buf, text_.data() + offset_, n);
-        offset_ += n;
-        return n;
-    }
-
-private:
-    const std::string& text_;
-    std::size_t offset_ = 0;
-};
-
 bool check_routes() {
-    memory_source source(corpus());
+    memory_source source;
+    source.reset(corpus());
     const auto scanner = std::make_unique<numecho::number_scanner>(source);
     long count = 0, fast = 0;
     char exact[numecho::line_room];
@@ -76,7 +63,8 @@ bool check_routes() {
 void scan_and_format(benchmark::State& state) {
     long numbers = 0;
     for (auto _ : state) {
-        memory_source source(corpus());
+        memory_source source;
+        source.reset(corpus());
         const auto scanner = std::make_unique<numecho::number_scanner>(source);
         numecho::echo_numbers(*scanner, [&numbers](const numecho::decimal&, char* line, std::size_t n) {
             benchmark::DoNotOptimize(line);

@@ -5,6 +5,10 @@ configurations from it rather than naming them.
 usage: presets.py tested [ROOT]   the presets whose workflow runs the tests, in
                                   the file's order, one a line: NAME, a tab, and
                                   its configure preset's display name
+       presets.py toolchain NAME [ROOT]
+                                  prints the toolchain file of configure preset
+                                  NAME, its own or inherited; nothing where it
+                                  builds with this machine's own compiler
        presets.py buildable NAME [ROOT]
                                   succeeds when this machine has what preset
                                   NAME's toolchain file needs (its compiler and
@@ -73,6 +77,9 @@ def main():
         visible = configure_presets(presets)
         for name in tested(presets):
             print(f"{name}\t{visible[name].get('displayName', '')}")
+    elif len(sys.argv) in (3, 4) and sys.argv[1] == "toolchain":
+        root = sys.argv[3] if len(sys.argv) == 4 else ROOT
+        print(toolchain_file(load(root), sys.argv[2], root) or "")
     elif len(sys.argv) in (3, 4) and sys.argv[1] == "buildable":
         root = sys.argv[3] if len(sys.argv) == 4 else ROOT
         presets = load(root)

@@ -4,23 +4,20 @@
 // scanner's reads, and the next bytes how long each piece is; the rest is the
 // text of numbers.txt. The echo of the text read in those pieces must equal
 // (a) the echo of the text read in one piece and (b) a plain reference written
-// here: the longest prefix that the number grammar allows, converted with
-// std::strtod in the C locale, formatted with "%.6g", zero written as "0",
-// stopping where the echo stops.
+// here: the longest prefix that the number grammar allows, each number's
+// reference_line (strtod in the C locale, "%.6g", zero as "0"), stopping where
+// the echo stops.
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "echo_end_text.h"
 #include "echo_numbers.h"
+#include "echo_support.h"
 #include "number_scanner.h"
-#include "pieces_source.h"
 
 namespace {
 
@@ -35,17 +32,10 @@ std::string echo(const std::string& text, const std::vector<std::size_t>& length
         offset += pieces.back().size();
     }
     pieces.push_back(text.substr(offset));
-    pieces_source source(std::move(pieces));
-    numecho::number_scanner scanner(source);
-    std::string out;
-    const numecho::echo_end end =
-        numecho::echo_numbers(scanner, [&out](const numecho::decimal&, const char* line, std::size_t n) {
-            out.append(line, n);
-            return true;
-        });
     // Neither the source nor the output here can fail: the reference has no
     // such end, so one shows as a difference.
-    return out + echo_end_text(end);
+    memory_source source(std::move(pieces));
+    return echo_to_string(source);
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -83,16 +73,10 @@ std::string reference(const std::string& text) {
         if (length == 0) return out + "|stop";
         const std::string number = text.substr(i, length);
         i += length;
-        errno = 0;
-        const double value = std::strtod(number.c_str(), nullptr);
-        if (errno == ERANGE && std::isinf(value)) return out + "|range";
-        char line[64];
-        if (value == 0) {
-            out += "0\n";
-        } else {
-            std::snprintf(line, sizeof line, "%.6g\n", value);
-            out += line;
-        }
+        char line[reference_line_room];
+        const std::size_t n = reference_line(number.c_str(), line);
+        if (n == 0) return out + "|range";
+        out.append(line, n);
     }
 }
 

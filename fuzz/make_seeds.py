@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the fuzz target's seed corpus into a folder: every file content of
 the black-box test table, read whole (first byte 0) and cut into pieces of 1
-and of 3 bytes."""
+and of 3 bytes. The table is tests/program_test.py's, imported from PYTHONPATH.
+
+usage: PYTHONPATH=tests python3 fuzz/make_seeds.py FOLDER"""
 
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from program_test import CASES  # noqa: E402
+from program_test import CASES
 
 folder = sys.argv[1]
 os.makedirs(folder, exist_ok=True)

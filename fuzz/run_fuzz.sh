@@ -14,7 +14,7 @@ jobs=$(( $(nproc) > 1 ? $(nproc) - 1 : 1 ))
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 mkdir -p fuzz-corpus/work
-python3 fuzz/make_seeds.py fuzz-corpus/seeds
+PYTHONPATH=tests PYTHONDONTWRITEBYTECODE=1 python3 fuzz/make_seeds.py fuzz-corpus/seeds
 
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ./build-fuzz/fuzz/fuzz_echo \
   -dict=fuzz/numbers.dict -max_len=4096 -max_total_time="$seconds" -print_final_stats=1 \

@@ -15,9 +15,9 @@ usage: check_release.py OUTDIR
   alone.
 - Each program, run from the unpacked archive through the emulator of its
   preset's toolchain file (natively where that names none), echoes the
-  source archive's examples/numbers.txt as Python's float() and "%.6g" do,
-  with CR LF lines on Windows, and then the whole corpus of
-  tests/platform_agreement.py. So does the program in the Debian package."""
+  corpus of tests/oracle.py with the numbers of the source archive's
+  examples/numbers.txt among it, as Python's float() and "%.6g" do, with
+  CR LF lines on Windows. So does the program in the Debian package."""
 
 import argparse
 import gzip
@@ -33,11 +33,8 @@ import tempfile
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-AGREEMENT = os.path.join(HERE, "..", "tests", "platform_agreement.py")
-# Nothing is written beside it: the checkout stays as it was.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(HERE, "..", "cmake"))
-import presets  # noqa: E402  (cmake/presets.py)
+ORACLE = os.path.join(HERE, "..", "tests", "oracle.py")
+PRESETS = os.path.join(HERE, "..", "cmake", "presets.py")
 
 DOCUMENTS = ["numecho.1", "README.md", "LICENSE", "CHANGELOG.md"]
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}
@@ -98,8 +95,9 @@ def toolchain_facts(source, preset):
     """The emulator (a command, empty for none) and the C++ compiler of the
     preset's toolchain file, as CMake reads that file; the system's c++
     where the preset has none."""
-    toolchain = presets.toolchain_file(presets.load(source), preset, source)
-    if toolchain is None:
+    toolchain = subprocess.run([sys.executable, PRESETS, "toolchain", preset, source], capture_output=True,
+                               text=True, check=True).stdout.strip()
+    if not toolchain:
         return [], "c++"
     with tempfile.NamedTemporaryFile("w", suffix=".cmake") as script:
         script.write(TOOLCHAIN_FACTS)
@@ -146,30 +144,20 @@ def unpack(archive, into):
             for m in t.getmembers():
                 if not (m.isfile() or m.isdir()) or m.name.startswith("/") or ".." in m.name.split("/"):
                     fail(f"{archive}: {m.name} is a link or leaves the folder")
-            t.extractall(into)
+            # The 'data' filter (Python 3.12, and 3.8.17, 3.9.17, 3.10.12,
+            # 3.11.4) refuses what the loop above refuses, once more; a Python
+            # without it extracts as before, the loop having checked.
+            if hasattr(tarfile, "data_filter"):
+                t.extractall(into, filter="data")
+            else:
+                t.extractall(into)
     return sorted({name.split("/")[0] for name in members})
 
 
-def expected_lines(numbers_txt, line_end):
-    with open(numbers_txt, "rb") as f:
-        texts = f.read().split()
-    return b"".join(b"%.6g" % (float(t) + 0.0) + line_end for t in texts)
-
-
-def check_echo(runner, program, numbers_txt, line_end):
-    with tempfile.TemporaryDirectory() as folder:
-        with open(numbers_txt, "rb") as src, open(os.path.join(folder, "numbers.txt"), "wb") as dst:
-            dst.write(src.read())
-        result = subprocess.run([*runner, program], cwd=folder, stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=300)
-    if result.returncode != 0 or result.stderr:
-        fail(f"{program}: status {result.returncode}, {result.stderr!r} on examples/numbers.txt")
-    if result.stdout != expected_lines(numbers_txt, line_end):
-        fail(f"{program}: {result.stdout!r} on examples/numbers.txt, not Python's %.6g")
-
-
-def check_corpus(runner, program, crlf):
-    command = [sys.executable, AGREEMENT, program]
+def check_echo(runner, program, examples, crlf):
+    """The oracle on the program: its corpus, with the numbers of the
+    examples folder added."""
+    command = [sys.executable, ORACLE, program, "--source", examples]
     if runner:
         command += ["--runner", shlex.join(runner)]
     if crlf:
@@ -215,7 +203,7 @@ def main():
         if unpack(os.path.join(out, f"numecho-{version}.tar.gz"), work) != [f"numecho-{version}"]:
             fail("the source archive does not unpack to one folder")
         source = os.path.join(work, f"numecho-{version}")
-        numbers_txt = os.path.join(source, "examples", "numbers.txt")
+        examples = os.path.join(source, "examples")
 
         platforms = release_platforms(source)
         windows = {plat: plat.endswith("-windows") for plat, _ in platforms}
@@ -249,16 +237,14 @@ def main():
                 check_windows_program(name, program)
             else:
                 check_linux_program(name, program, target_machine(compiler, work))
-            check_echo(runner, program, numbers_txt, b"\r\n" if windows[plat] else b"\n")
-            check_corpus(runner, program, windows[plat])
+            check_echo(runner, program, examples, windows[plat])
             print(f"{name}: {' '.join(runner) or 'native'}: the example and the corpus as Python's %.6g")
 
         deb = os.path.join(out, f"numecho_{version}_amd64.deb")
         root = os.path.join(work, "deb")
         subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
         installed = os.path.join(root, "usr", "bin", "numecho")
-        check_echo([], installed, numbers_txt, b"\n")
-        check_corpus([], installed, False)
+        check_echo([], installed, examples, False)
         print(f"{os.path.basename(deb)}: usr/bin/numecho: the example and the corpus as Python's %.6g")
     print(f"check_release: all {len(platforms) + 2} artifacts of numecho {version} in {out} pass")
 

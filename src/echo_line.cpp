@@ -11,7 +11,7 @@ namespace numecho {
 line_length echo_line(const decimal& number, char* out) {
     const std::optional<six_digits> rounded = round_to_six_digits(number);
     if (!rounded) return echo_line_exact(number, out);
-    return format_six_digits(number.negative, rounded->digits, rounded->exponent, out) + 1;  // with its line feed
+    return format_six_digits(number.negative, rounded->digits, rounded->exponent, out);
 }
 
 }  // namespace numecho

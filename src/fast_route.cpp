@@ -63,8 +63,8 @@ int side_of_nearest_double(std::uint64_t m, int j) {
     const std::uint64_t significand = (bits & ((std::uint64_t{1} << fraction_bits) - 1)) | std::uint64_t{1}
                                                                                                << fraction_bits;
     const int q = static_cast<int>(bits >> fraction_bits) - exponent_bias - fraction_bits;
-    // v * 10^j against m, as significand * 5^j against m * 2^-(q + j): each
-    // below 2^110, and the shift from about 30 to 85. Comparing the candidate
+    // v * 10^j against m, as significand * 5^j against m * 2^-(q + j), within
+    // 128 bits as fast_route_bounds.h bounds them. Comparing the candidate
     // double with the decimal in exact integers is Clinger's test (the paper
     // cited in fast_route_bounds.h).
     const wide above = product(significand, fives[static_cast<std::size_t>(j)]);
@@ -75,7 +75,7 @@ int side_of_nearest_double(std::uint64_t m, int j) {
 }  // namespace
 
 std::optional<six_digits> round_to_six_digits(const decimal& number) {
-    if (number.is_zero() || number.exponent < lowest_exponent || number.exponent > highest_exponent) {
+    if (number.is_zero() || number.exponent < lowest_fast_exponent || number.exponent > highest_fast_exponent) {
         return std::nullopt;
     }
     NUMECHO_ASSERT(number.digits[0] >= '1' && number.digits[0] <= '9');

@@ -7,7 +7,7 @@
 // digits, v being the double nearest D. The argument that the two agree
 // wherever the fast route decides is written here, once, step by step, each
 // step beside the constants it bounds, with the static_asserts that tie them
-// to it. tools/derive_bounds.py (the ctest test fast_route_bounds_derived)
+// to it. tests/derive_bounds.py (the ctest test fast_route_bounds_derived)
 // derives each constant again from the facts the steps name, with exact
 // integers and fractions, and fails when this header differs; the unit tests
 // walk the ranges the constants give.
@@ -33,8 +33,8 @@ static_assert(unit_roundoff == std::numeric_limits<double>::epsilon() / 2);
 //    10^-307 lies above the least normal double, about 2.2e-308, and 10^308
 //    below the greatest, about 1.8e308, so step 1 holds throughout and v is
 //    finite.
-constexpr int lowest_exponent = -307;
-constexpr int highest_exponent = 307;
+constexpr int lowest_fast_exponent = -307;
+constexpr int highest_fast_exponent = 307;
 static_assert(1e-307 >= std::numeric_limits<double>::min());
 static_assert(1e308 <= std::numeric_limits<double>::max());
 
@@ -73,7 +73,8 @@ static_assert(std::uint64_t{10000000000000000} > std::uint64_t{1} << 53);
 //      (W. D. Clinger, How to Read Floating Point Numbers Accurately, PLDI
 //      1990), so one IEEE division gives v, rounded once. With v = s * 2^q,
 //      the side of the midpoint that v lies on is the sign of
-//      s * 5^j - m * 2^-(q+j): both terms are integers below 2^110, compared
+//      s * 5^j - m * 2^-(q+j): both terms are integers below 2^105, m shifted
+//      by 32 to 84 bits (tests/derive_bounds.py derives both), compared
 //      exactly in 128 bits. Above rounds up, below rounds down, equal is a tie
 //      to the even digit. The division must round once, to double, so this
 //      is taken only where FLT_EVAL_METHOD is 0; elsewhere (x87) the code is

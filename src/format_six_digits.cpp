@@ -14,7 +14,7 @@ namespace {
 // each way at random on mixed numbers.
 struct notation {
     // In scientific notation "e", the sign and the exponent's digits, at least
-    // two of them, the first character in the lowest byte; else nothing. A
+    // two of them, the first character in the lowest byte; else nothing. The
     // line feed follows.
     std::uint64_t suffix;
     // The character put among the digits, in the byte after those before it.
@@ -33,14 +33,15 @@ struct notation {
     std::uint8_t suffix_length;
 };
 
-// Every power of ten a double can have.
-constexpr int lowest_exponent = -324;
-constexpr int highest_exponent = 308;
+// The powers of ten of the least positive and the greatest finite double,
+// the first and the last of the table.
+constexpr int lowest_double_exponent = -324;
+constexpr int highest_double_exponent = 308;
 
 constexpr auto notations = [] {
-    std::array<notation, highest_exponent - lowest_exponent + 1> table{};
-    for (int e = lowest_exponent; e <= highest_exponent; ++e) {
-        notation& n = table[static_cast<std::size_t>(e - lowest_exponent)];
+    std::array<notation, highest_double_exponent - lowest_double_exponent + 1> table{};
+    for (int e = lowest_double_exponent; e <= highest_double_exponent; ++e) {
+        notation& n = table[static_cast<std::size_t>(e - lowest_double_exponent)];
         char among = '.';
         if (e >= 0 && e <= 5) {
             n.point = static_cast<std::uint8_t>(e + 1);
@@ -59,7 +60,7 @@ constexpr auto notations = [] {
             put('0' + m / 10 % 10);
             put('0' + m % 10);
         }
-        // The line feed after the text, not counted.
+        // The line feed after the text.
         n.suffix |= std::uint64_t{'\n'} << 8 * n.suffix_length;
         n.among = std::uint64_t{static_cast<unsigned char>(among)} << 8 * n.point;
         n.moved = ~std::uint64_t{0} << 8 * n.point;
@@ -70,7 +71,7 @@ constexpr auto notations = [] {
 }  // namespace
 
 std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, char* out) {
-    NUMECHO_ASSERT(exponent >= lowest_exponent && exponent <= highest_exponent);
+    NUMECHO_ASSERT(exponent >= lowest_double_exponent && exponent <= highest_double_exponent);
     NUMECHO_ASSERT((text & 0xFF) >= '1' && (text & 0xFF) <= '9' && text >> 48 == 0);
     // The place of the last digit that stays once trailing zeros are dropped,
     // 0 to 5: that of the highest bit among the low four bits of the digits,
@@ -83,9 +84,9 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
 
     // Every part is written, and the length counts only what belongs: the
     // sign, "0." and zeros below one, the digits with the character put among
-    // them, and the exponent. The full stop counts only when a digit stays
-    // after it.
-    const notation& n = notations[static_cast<std::size_t>(exponent - lowest_exponent)];
+    // them, the exponent and the line feed. The full stop counts only when a
+    // digit stays after it.
+    const notation& n = notations[static_cast<std::size_t>(exponent - lowest_double_exponent)];
     char* p = out;
     *p = '-';
     p += static_cast<int>(negative);
@@ -96,7 +97,7 @@ std::size_t format_six_digits(bool negative, std::uint64_t text, int exponent, c
     store8(p + n.start, (text + (text & n.moved) * 255) | n.among);
     const std::size_t length = n.start + (last >= n.point ? last + 2 : n.point);
     store8(p + length, n.suffix);
-    return static_cast<std::size_t>(negative) + length + n.suffix_length;
+    return static_cast<std::size_t>(negative) + length + n.suffix_length + 1;
 }
 
 }  // namespace numecho

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "echo_numbers.h"
+#include "echo_support.h"
 #include "number_scanner.h"
-#include "pieces_source.h"
 
 namespace {
 
 // A write that fails ends the echo there: no line follows it. Each write is
 // given the number that its line is of.
 TEST(EchoNumbers, EndsAtTheFailedWrite) {
-    pieces_source source({"1 2 -3.5 4"});
+    memory_source source({"1 2 -3.5 4"});
     numecho::number_scanner scanner(source);
     std::vector<std::string> lines;
     const numecho::echo_end end =

@@ -183,15 +183,15 @@ TEST(FastRoute, DeclinesOnlyNearTiesAndTheEdges) {
         EXPECT_EQ(numecho::round_to_six_digits(among).has_value(), fast) << text << " among numbers";
         return fast;
     };
-    for (const int e : {bounds::lowest_exponent, -1, 0, 1, bounds::highest_exponent}) {
+    for (const int e : {bounds::lowest_fast_exponent, -1, 0, 1, bounds::highest_fast_exponent}) {
         for (const char* deciding : {"00000000", "39999999", "49999998", "50000001", "99999999"}) {
             EXPECT_TRUE(takes(with_exponent(std::string("1.23456") + deciding, e))) << deciding << " e" << e;
         }
         EXPECT_FALSE(takes(with_exponent("1.2345649999999999", e))) << e;
         EXPECT_FALSE(takes(with_exponent("1.234565000000001", e))) << e;
     }
-    EXPECT_FALSE(takes(with_exponent("1.2345", bounds::lowest_exponent - 1)));
-    EXPECT_FALSE(takes(with_exponent("9.9999", bounds::highest_exponent + 1)));
+    EXPECT_FALSE(takes(with_exponent("1.2345", bounds::lowest_fast_exponent - 1)));
+    EXPECT_FALSE(takes(with_exponent("9.9999", bounds::highest_fast_exponent + 1)));
     // An exact tie of fourteen digits, which x87 leaves to the exact route.
     EXPECT_EQ(takes("1.2345650000000"), FLT_EVAL_METHOD == 0);
     EXPECT_FALSE(takes("0"));

@@ -18,7 +18,8 @@
 namespace {
 
 // Writes value through format_six_digits, taking its six rounded digits and
-// exponent from the library's scientific notation.
+// exponent from the library's scientific notation; the text of the line,
+// whose last character counted must be its line feed.
 std::string six_digits(double value) {
     char sci[64];
     const char* end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 5).ptr;
@@ -36,8 +37,8 @@ std::string six_digits(double value) {
     std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
     char out[numecho::six_digits_room];
     const std::size_t n = numecho::format_six_digits(std::signbit(value), digits, exponent, out);
-    EXPECT_EQ(out[n], '\n') << value;
-    return std::string(out, n);
+    EXPECT_EQ(out[n - 1], '\n') << value;
+    return std::string(out, n - 1);
 }
 
 TEST(FormatSixDigits, Table) {

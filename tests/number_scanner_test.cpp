@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "echo_end_text.h"
 #include "echo_numbers.h"
+#include "echo_support.h"
 #include "number_scanner.h"
-#include "pieces_source.h"
 #include "same_number.h"
 
 namespace {
@@ -22,17 +21,12 @@ using numecho::scan_status;
 // What the echo makes of the text: the lines, separated by spaces, then how it
 // ended (echo_end_text).
 std::string echo(numecho::byte_source& source) {
-    numecho::number_scanner scanner(source);
-    std::string result;
-    const numecho::echo_end end =
-        numecho::echo_numbers(scanner, [&result](const numecho::decimal&, const char* line, std::size_t n) {
-            EXPECT_EQ(line[n - 1], '\n');
-            if (!result.empty()) result += ' ';
-            result.append(line, n - 1);
-            return true;
-        });
-    // The output here never fails.
-    return result + echo_end_text(end);
+    // "1\n2\n|end" as "1 2|end".
+    std::string out = echo_to_string(source);
+    const std::size_t end = out.rfind('|');
+    std::replace(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(end), '\n', ' ');
+    if (end > 0) out.erase(end - 1, 1);  // the last line's feed
+    return out;
 }
 
 struct echo_case {
@@ -159,7 +153,7 @@ echo_case among_numbers(const echo_case& c) {
 
 TEST(NumberScanner, WholeText) {
     for (const echo_case& c : cases) {
-        pieces_source source({c.text});
+        memory_source source({c.text});
         EXPECT_EQ(echo(source), c.expected) << "text: " << c.text;
     }
 }
@@ -167,7 +161,7 @@ TEST(NumberScanner, WholeText) {
 TEST(NumberScanner, SplitAtEveryPosition) {
     for (const echo_case& c : cases) {
         for (std::size_t k = 1; k < c.text.size(); ++k) {
-            pieces_source source({c.text.substr(0, k), c.text.substr(k)});
+            memory_source source({c.text.substr(0, k), c.text.substr(k)});
             EXPECT_EQ(echo(source), c.expected) << "text: " << c.text << " split at " << k;
         }
     }
@@ -177,7 +171,7 @@ TEST(NumberScanner, OneBytePerRead) {
     for (const echo_case& c : cases) {
         std::vector<std::string> bytes;
         for (char ch : c.text) bytes.emplace_back(1, ch);
-        pieces_source source(bytes);
+        memory_source source(bytes);
         EXPECT_EQ(echo(source), c.expected) << "text: " << c.text;
     }
 }
@@ -186,7 +180,7 @@ TEST(NumberScanner, OneBytePerRead) {
 // first takes the token scan; the result must be the same.
 TEST(NumberScanner, WholeTextWithRoomToSpare) {
     for (const echo_case& c : cases) {
-        pieces_source source({c.text + std::string(100, ' ')});
+        memory_source source({c.text + std::string(100, ' ')});
         EXPECT_EQ(echo(source), c.expected) << "text: " << c.text;
     }
 }
@@ -194,7 +188,7 @@ TEST(NumberScanner, WholeTextWithRoomToSpare) {
 TEST(NumberScanner, AmongNumbers) {
     for (const echo_case& c : cases) {
         const echo_case among = among_numbers(c);
-        pieces_source source({among.text});
+        memory_source source({among.text});
         EXPECT_EQ(echo(source), among.expected) << "text: " << among.text;
     }
 }
@@ -203,10 +197,10 @@ TEST(NumberScanner, AmongNumbers) {
 // spare) and one byte per read (so none does), and compares what each number
 // scanned to.
 void expect_same_scans(const std::string& text) {
-    pieces_source whole({text});
+    memory_source whole({text});
     std::vector<std::string> bytes;
     for (char ch : text) bytes.emplace_back(1, ch);
-    pieces_source byte_by_byte(bytes);
+    memory_source byte_by_byte(bytes);
     numecho::number_scanner a(whole), b(byte_by_byte);
     numecho::decimal x, y;
     for (int n = 0;; ++n) {
@@ -244,7 +238,7 @@ TEST(NumberScanner, ScansAgreeOnRandomText) {
 TEST(NumberScanner, NumberLongerThanTheBuffer) {
     const std::string text = "0." + std::string(3 * numecho::number_scanner::buffer_size, '0') + "25e" +
                              std::to_string(3 * numecho::number_scanner::buffer_size + 1) + " 7";
-    pieces_source source({text});
+    memory_source source({text});
     EXPECT_EQ(echo(source), "2.5 7|end");
 }
 
@@ -253,20 +247,20 @@ TEST(NumberScanner, NumberLongerThanTheBuffer) {
 TEST(NumberScanner, ReadsNoFurtherThanTheNextCharacter) {
     numecho::decimal number;
     {
-        pieces_source source({"12 ", "34"});
+        memory_source source({"12 ", "34"});
         numecho::number_scanner scanner(source);
         ASSERT_EQ(scanner.next(number), scan_status::number);
         EXPECT_EQ(source.reads, 1);
     }
     {
-        pieces_source source({"12", "3 ", "4"});
+        memory_source source({"12", "3 ", "4"});
         numecho::number_scanner scanner(source);
         ASSERT_EQ(scanner.next(number), scan_status::number);
         EXPECT_EQ(std::string(number.digits, 3), "123");
         EXPECT_EQ(source.reads, 2);
     }
     {
-        pieces_source source({"1e", "+", "5\n", "x"});
+        memory_source source({"1e", "+", "5\n", "x"});
         numecho::number_scanner scanner(source);
         ASSERT_EQ(scanner.next(number), scan_status::number);
         EXPECT_EQ(number.exponent, 5);
@@ -283,13 +277,13 @@ TEST(NumberScanner, ReadErrorAfterSomeNumbers) {
         {{"7 -"}, "7|error"},     {{"7 ."}, "7|error"},
     };
     for (const auto& [pieces, expected] : failing) {
-        pieces_source source(pieces, true);
+        memory_source source(pieces, true);
         EXPECT_EQ(echo(source), expected) << "first piece: " << (pieces.empty() ? "" : pieces[0]);
     }
 }
 
 TEST(NumberScanner, FillsTheDecimal) {
-    pieces_source source({"-00123.4567890123456789012345e-2 0.00050 1e-5"});
+    memory_source source({"-00123.4567890123456789012345e-2 0.00050 1e-5"});
     numecho::number_scanner scanner(source);
     numecho::decimal number;
     ASSERT_EQ(scanner.next(number), scan_status::number);

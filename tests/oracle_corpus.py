@@ -10,7 +10,7 @@ usage: oracle_corpus.py [--seed N] [--out FILE] [--readme README.md]
 
 Prints each family's count of distinct texts, the distinct total and the
 digest of the corpus (digest()), so that two machines can be compared at a
-glance. --out writes the corpus to FILE, for platform_agreement.py
+glance. --out writes the corpus to FILE, for oracle.py
 --corpus; --readme checks that the README states the distinct total and
 the digest: where this Python made other bytes, that check fails.
 
@@ -19,7 +19,12 @@ The main one holds each distinct text once, the families in order, each
 followed by white space from the seed, and ends with the text of the
 smallest decimal beyond the largest double, which must end the echo, and
 two numbers after it, which must not be echoed. Each of the others ends at
-another kind of text that must end the echo (ENDINGS)."""
+another kind of text that must end the echo (ENDINGS).
+
+What every check of numecho in Python shares stands here too: the number
+grammar (NUMBER), the line numecho must write for a number (line()), and
+the bits of doubles. They import this module, from tests/ or with tests/
+on PYTHONPATH."""
 
 import argparse
 import gzip
@@ -60,6 +65,18 @@ def randrange(rng, start, stop=None):
     while r >= width:
         r = rng.getrandbits(k)
     return start + r
+
+
+# A number of numecho's grammar: an optional sign, digits with at most one
+# full stop among or before them, then an optional exponent.
+NUMBER = re.compile(rb"[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?")
+
+
+def line(value):
+    """The line, without its line end, that numecho must write for the double
+    value: "%.6g" of it, correctly rounded in every Python 3; adding 0.0 turns
+    -0 into 0."""
+    return b"%.6g" % (value + 0.0)
 
 
 def double_of_bits(bits):

@@ -6,7 +6,8 @@
 # MAN_PAGE ends in .gz), the copyright file and the changelog must be in
 # place, and the program must echo the example file as the built one does.
 # Every folder must be 0755 though the test runs under umask 0002, a user's
-# default on Debian 13. The package must carry VERSION. It needs dpkg-dev and
+# default on Debian 13; the README's uninstall line, on the install manifest,
+# must remove every file installed. The package must carry VERSION. It needs dpkg-dev and
 # file: without them, the test exits with 77, skipped.
 #
 # usage: package_test.sh install|package BUILD_DIR SOURCE_DIR MAN_PAGE CHANGELOG VERSION
@@ -46,7 +47,11 @@ if [ "$kind" = install ]; then
   check_tree "$work/prefix"
   wide=$(find "$work/prefix" -type d ! -perm 0755)
   [ -z "$wide" ] || { echo "folders not 0755 under umask 0002:"; echo "$wide"; exit 1; }
-  echo "cmake --install: ok"
+  # The README's uninstall line, from the build folder: no file stays.
+  xargs -d '\n' rm -f -- < "$build/install_manifest.txt"
+  left=$(find "$work/prefix" ! -type d)
+  [ -z "$left" ] || { echo "files left after the README's uninstall line:"; echo "$left"; exit 1; }
+  echo "cmake --install and its uninstall: ok"
   exit 0
 fi
 

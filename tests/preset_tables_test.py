@@ -2,21 +2,22 @@
 """Checks that the documents' tables of configurations name exactly the
 presets of CMakePresets.json, each once: the README's platforms table every
 preset whose workflow runs the tests, and CONTRIBUTING's presets table every
-configure preset that may be used. A preset added without its row, or a row
-left after its preset went, fails here.
+configure preset that may be used; and that each platform of
+packaging/release-platforms.txt is built by a preset whose workflow runs the
+tests, so that no release ships a platform CI does not test.
+CMakePresets.json is the one table of platforms: a preset added without its
+row, or a row left after its preset went, fails here.
 
-usage: preset_tables_test.py [ROOT]   (the source folder; by default the one
-                                       above this file's folder)"""
+usage: PYTHONPATH=cmake python3 tests/preset_tables_test.py [ROOT]
+  ROOT is the source folder; by default the one above this file's folder."""
 
 import os
 import re
 import sys
 
+import presets  # cmake/presets.py, on PYTHONPATH
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-# Nothing is written beside it: the checkout stays as it was.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(HERE, "..", "cmake"))
-import presets  # noqa: E402  (cmake/presets.py)
 
 # (document, the heading its table follows, the table's column of presets,
 # which presets it must name)
@@ -60,9 +61,17 @@ def main():
                             ("names more than once", twice)):
             if names:
                 faults.append(f"{document}, the table after {heading!r}, {what}: {', '.join(names)}")
+    release_platforms = os.path.join(root, "packaging", "release-platforms.txt")
+    with open(release_platforms) as f:
+        rows = [line.split() for line in f if line.strip() and not line.startswith("#")]
+    tested = presets.tested(defined)
+    for row in rows:
+        if len(row) < 3 or row[1] not in tested:
+            faults.append(f"packaging/release-platforms.txt: {' '.join(row)!r} names no tested preset")
     if faults:
         sys.exit("\n".join(faults))
-    print("README.md and CONTRIBUTING.md name exactly the presets")
+    print(f"README.md and CONTRIBUTING.md name exactly the presets; the {len(rows)} release platforms are built"
+          " by tested presets")
 
 
 if __name__ == "__main__":

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "echo_support.h"
 #include "number_scanner.h"
-#include "pieces_source.h"
 
 // Scans text, which must be one whole number, by both scans: from the text
 // "TEXT TEXT 7", into alone the first number, which always takes the general
@@ -14,7 +14,7 @@
 // both: a scanner is large, and the route tests make millions of checks.
 inline void scan_both(const std::string& text, numecho::decimal& alone, numecho::decimal& among) {
     using numecho::scan_status;
-    pieces_source source({text + " " + text + " 7"});
+    memory_source source({text + " " + text + " 7"});
     numecho::number_scanner scanner(source);
     EXPECT_EQ(scanner.next(alone), scan_status::number) << text;
     EXPECT_EQ(scanner.next(among), scan_status::number) << text;

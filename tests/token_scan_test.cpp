@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "character_classes.h"
+#include "echo_support.h"
 #include "number_scanner.h"
-#include "pieces_source.h"
 #include "same_number.h"
 #include "token_scan.h"
 
@@ -108,7 +108,7 @@ TEST(TokenScan, TakesTheShortNumbersAndNothingElse) {
         numecho::decimal general;
         if (t.taken) {
             // The first number of a text takes the general scan.
-            pieces_source source({t.token});
+            memory_source source({t.token});
             numecho::number_scanner scanner(source);
             ASSERT_EQ(scanner.next(general), scan_status::number) << t.token;
         }

@@ -5,7 +5,8 @@ Released, it is "## [VERSION] - YYYY-MM-DD"; the newest entry of
 packaging/changelog.in is VERSION on the same day, and the built manual
 page names VERSION and that date. Unreleased, it is "## [Unreleased]"; the
 newest Debian entry is VERSION for UNRELEASED; the latest release of both
-changelogs, the same in both, is older than VERSION; and the manual page
+changelogs, the same in both, is the one that VERSION follows as Semantic
+Versioning says for the kinds of change [Unreleased] holds; and the manual page
 names VERSION~dev, dated "unreleased". So the version shown, in the page
 as in the package, is never that of a release the tree is not.
 
@@ -23,10 +24,15 @@ UNRELEASED_MARK = "~dev"
 
 def changelog_sections(path):
     """Whether CHANGELOG.md's newest section is [Unreleased], and the
-    version and date of its first release heading (None when it has none)."""
+    version and date of its first release heading (None when it has none).
+    The kinds of change that [Unreleased] holds ("Added", "Fixed", ...) are
+    gathered into unreleased_kinds."""
     unreleased = None
+    unreleased_kinds.clear()
     with open(path, encoding="utf-8") as f:
         for line in f:
+            if unreleased and line.startswith("### "):
+                unreleased_kinds.add(line[4:].strip())
             if not line.startswith("## "):
                 continue
             if line.strip() == "## [Unreleased]":
@@ -72,8 +78,26 @@ def man_page_title(path):
     return (found.group(2), found.group(1)), None
 
 
+unreleased_kinds = set()
+
+# Semantic Versioning: what is removed breaks a user; what is added, changed
+# or deprecated is new but compatible; a fix alone is a patch.
+MAJOR_KINDS = {"Removed"}
+MINOR_KINDS = {"Added", "Changed", "Deprecated"}
+
+
 def numbers(version):
     return tuple(int(part) for part in version.split("."))
+
+
+def next_version(release, kinds):
+    """The version that follows release when it brings changes of these kinds."""
+    major, minor, patch = numbers(release)
+    if kinds & MAJOR_KINDS:
+        return f"{major + 1}.0.0"
+    if kinds & MINOR_KINDS:
+        return f"{major}.{minor + 1}.0"
+    return f"{major}.{minor}.{patch + 1}"
 
 
 def faults(version, source, man_page):
@@ -103,8 +127,10 @@ def faults(version, source, man_page):
         latest = (debian_release[0], debian_release[2]) if debian_release else None
         if tuple(release or ()) != tuple(latest or ()):
             found.append(f"the latest releases differ: CHANGELOG.md {release}, packaging/changelog.in {latest}")
-        if release and numbers(release[0]) >= numbers(version):
-            found.append(f"project()'s {version} is not newer than the latest release, {release[0]}")
+        if release and version != next_version(release[0], unreleased_kinds):
+            found.append(f"project()'s {version} is not the version that follows {release[0]} with "
+                         f"[Unreleased]'s {', '.join(sorted(unreleased_kinds)) or 'no changes'}: "
+                         f"Semantic Versioning makes it {next_version(release[0], unreleased_kinds)}")
         if title != (version + UNRELEASED_MARK, "unreleased"):
             found.append(f"the built manual page names numecho {title[0]} of {title[1]}, "
                          f"not {version}{UNRELEASED_MARK} of unreleased")

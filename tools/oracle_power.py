@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """How much the oracle catches: emulates platform faults over the oracle's
 corpus and runs the oracle's own comparison (disagreement() of
-tests/platform_agreement.py) on the output that a program with each fault
+tests/oracle.py) on the output that a program with each fault
 would write. The output is worked out in Python from the corpus: a model of
 the echo, with the fault put in, or the expected lines with the faulty
 conversion's lines in place of those it changes.
 
-usage: oracle_power.py [--corpus FILE] [--trials N] [--without FAMILY]...
+usage: PYTHONPATH=tests python3 tools/oracle_power.py [--corpus FILE] [--trials N] [--without FAMILY]...
 
 The faults:
 
@@ -32,19 +32,15 @@ to see what they alone catch. The corpus is the one the build made
 import argparse
 import hashlib
 import math
-import os
 import random
 import re
-import struct
 import sys
 import time
 from fractions import Fraction
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(HERE, "..", "tests"))
-import oracle_corpus  # noqa: E402
-import platform_agreement  # noqa: E402
+import oracle
+import oracle_corpus
+from oracle_corpus import bits_of_double, double_of_bits, line
 
 WHITE = b" \t\n\v\f\r"
 
@@ -63,7 +59,7 @@ def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="e
     "read" (0x1p4 as 16)."""
     white = bytes(c for c in WHITE if c not in not_white)
     skip_white = re.compile(b"[" + re.escape(white) + b"]*")
-    number = re.compile(rb"[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?")
+    number = oracle_corpus.NUMBER
     joined = re.compile(rb"[eE][-+]?[" + re.escape(white) + rb"]+[0-9]+")
     bare = re.compile(rb"[eE][-+]?(?![0-9])")
     out, pos = [], 0
@@ -72,7 +68,7 @@ def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="e
         if hexadecimal == "read" and data.startswith(b"0x", pos):
             m = re.compile(rb"0x[0-9a-fA-F]+p[0-9]+").match(data, pos)
             mantissa, power = m.group()[2:].split(b"p")
-            out.append(platform_agreement.line(int(mantissa, 16) * 2.0 ** int(power)))
+            out.append(line(int(mantissa, 16) * 2.0 ** int(power)))
             pos = m.end()
             continue
         if words == "read" and data.startswith(b"inf", pos):
@@ -94,7 +90,7 @@ def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="e
             if not {"clamp": True, "clamp negative": value < 0, "clamp positive": value > 0}.get(overflow):
                 break
             value = math.copysign(sys.float_info.max, value)
-        out.append(platform_agreement.line(value))
+        out.append(line(value))
         cut = bare.match(data, pos)
         if cut and (bare_exponent == "skip" or bare_exponent == ("skip mark", "skip sign")[len(cut.group()) - 1]):
             pos = cut.end()
@@ -121,26 +117,18 @@ SEPARATOR_AND_ENDING_FAULTS = [
 
 def catching_runs(made, expected, **fault):
     return [run.name for run, want in zip(made, expected)
-            if platform_agreement.disagreement(run, want, model_echo(run.data, **fault))]
+            if oracle.disagreement(run, want, model_echo(run.data, **fault))]
 
 
 # Conversion faults, on the doubles' magnitudes.
-def bits_of(value):
-    return struct.unpack("<Q", struct.pack("<d", value))[0]
-
-
-def of_bits(bits):
-    return struct.unpack("<d", struct.pack("<Q", bits))[0]
-
-
 def stepped(value, away):
     """value one unit in the last place further from zero (away) or nearer
     to it, or None where there is no such double."""
-    bits = bits_of(value)
+    bits = bits_of_double(value)
     magnitude = bits & ~(1 << 63)
     if away:
-        return None if magnitude >= 0x7FEFFFFFFFFFFFFF else of_bits(bits + 1)
-    return None if magnitude == 0 else of_bits(bits - 1)
+        return None if magnitude >= 0x7FEFFFFFFFFFFFFF else double_of_bits(bits + 1)
+    return None if magnitude == 0 else double_of_bits(bits - 1)
 
 
 TEXT = re.compile(r"([-+]?)([0-9]*)\.?([0-9]*)(?:[eE]([-+]?[0-9]+))?")
@@ -188,12 +176,12 @@ class Sensitive:
 
     def __init__(self, where, text, family, value):
         self.where, self.text, self.family = where, text, family
-        self.magnitude = bits_of(value) & ~(1 << 63)
+        self.magnitude = bits_of_double(value) & ~(1 << 63)
         self.moved = {}
         for away in (True, False):
             other = stepped(value, away)
-            if other is not None and platform_agreement.line(other) != platform_agreement.line(value):
-                self.moved[away] = platform_agreement.line(other)
+            if other is not None and line(other) != line(value):
+                self.moved[away] = line(other)
         self.power, self.modes = None, {}
 
     def work_out_modes(self, value):
@@ -218,7 +206,7 @@ class Sensitive:
         picked = {"upward": not negative, "downward": negative, "towards zero": False}
         if x == middle:
             picked["ties away from zero"] = True
-        if rounded_to_bits(x, 64) == middle and bits_of(value) & 1:
+        if rounded_to_bits(x, 64) == middle and bits_of_double(value) & 1:
             # Rounded to the midpoint first, then to the even double: the
             # other one, as the correct double is odd.
             picked["64 bits, then 53"] = above
@@ -250,7 +238,7 @@ def faulty_outputs(made, expected, changed):
 
 def caught(made, expected, changed):
     outs = faulty_outputs(made, expected, changed)
-    return any(platform_agreement.disagreement(run, want, out) for run, want, out in zip(made, expected, outs))
+    return any(oracle.disagreement(run, want, out) for run, want, out in zip(made, expected, outs))
 
 
 def scattered(made, expected, sensitive, trials):
@@ -288,11 +276,11 @@ def main():
         run.entries = [e for e in run.entries if e[1] not in args.without]
     print(f"corpus {oracle_corpus.digest(made)}, {len(made[0].entries):,} numbers in the main run"
           + (f" (without {', '.join(args.without)})" if args.without else ""))
-    expected = [platform_agreement.expected_lines(run) for run in made]
+    expected = [oracle.expected_lines(run) for run in made]
     for run, want in zip(made, expected):
         if args.without:
             break  # the files still hold the texts left out
-        wrong = platform_agreement.disagreement(run, want, model_echo(run.data))
+        wrong = oracle.disagreement(run, want, model_echo(run.data))
         if wrong:
             sys.exit(f"the model of the echo is wrong on run {run.name}: {wrong}")
 

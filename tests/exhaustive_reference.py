@@ -20,6 +20,8 @@ import subprocess
 import sys
 from fractions import Fraction
 
+from oracle_corpus import line
+
 FLOATS_OF_ONE_SIGN = 0x7F800000
 TIE_HEADS = 900000
 LOWEST_TIE_EXPONENT = -324
@@ -73,11 +75,11 @@ def main():
                "--list"]
     listing = subprocess.run(command, stdout=subprocess.PIPE, check=True, text=True, timeout=600).stdout
     counts = {}
-    for line in listing.splitlines():
-        family, index, text, expected = line.split("\t")
+    for listed in listing.splitlines():
+        family, index, text, expected = listed.split("\t")
         fault = text_fault(family, int(index), text)
         value = float(text)
-        want = "out of range" if math.isinf(value) else "0" if value == 0 else "%.6g" % value
+        want = "out of range" if math.isinf(value) else line(value).decode()
         if fault or want != expected:
             print(f"{family} {index}: text {text!r}: {fault or 'reference ' + repr(expected) + ', Python ' + repr(want)}")
             return 1

@@ -75,8 +75,8 @@ def derive():
     d["deciding_digits"] = WORD_CHARACTERS
     d["read_digits"] = d["staying_digits"] + d["deciding_digits"]
     d["midpoint_margin"] = Fraction(1, 10 ** d["deciding_digits"])  # steps 3 and 4
-    d["lowest_exponent"] = least(lambda e: Fraction(10) ** e >= DOUBLE_MIN, -400)  # step 2
-    d["highest_exponent"] = greatest(lambda e: Fraction(10) ** (e + 1) <= DOUBLE_MAX, 400)
+    d["lowest_fast_exponent"] = least(lambda e: Fraction(10) ** e >= DOUBLE_MIN, -400)  # step 2
+    d["highest_fast_exponent"] = greatest(lambda e: Fraction(10) ** (e + 1) <= DOUBLE_MAX, 400)
     d["highest_midpoint_exponent"] = greatest(lambda e: 10 ** (e + 1) <= 2 ** PRECISION, 400)  # step 5
     d["greatest_exact_power"] = greatest(lambda j: 5 ** j < 2 ** PRECISION, 400)
     d["lowest_midpoint_exponent"] = d["staying_digits"] - d["greatest_exact_power"]
@@ -181,13 +181,21 @@ def evaluate(expression, known):
     return value(ast.parse(text.strip(), mode="eval"))
 
 
+# The midpoint test's widths as the header's argument states them.
+STATED_WIDTHS = re.compile(r"integers below 2\^(\d+), m shifted\s*//\s*by (\d+) to (\d+) bits")
+
+
 def read_header(path):
+    """The header's constants, and the widths its argument states (None
+    where it states none)."""
     with open(path, encoding="utf-8") as f:
-        text = re.sub(r"//[^\n]*", "", f.read())
+        source = f.read()
+    text = re.sub(r"//[^\n]*", "", source)
     constants = {}
     for name, expression in CONSTANT.findall(text):
         constants[name] = evaluate(expression, constants)
-    return constants
+    stated = STATED_WIDTHS.search(source)
+    return constants, tuple(map(int, stated.groups())) if stated else None
 
 
 def main():
@@ -196,7 +204,7 @@ def main():
     derived = derive()
     faults, widest, shifts = check_argument(derived)
     try:
-        header = read_header(path)
+        header, stated = read_header(path)
     except ValueError as e:
         print(f"{path}: {e}")
         return 1
@@ -211,6 +219,9 @@ def main():
         if name not in derived:
             faults.append(f"{name}: in the header, but nothing here derives it")
     print(f"midpoint test: products of at most {widest} bits, shifts from {shifts[0]} to {shifts[1]}")
+    if stated != (widest, shifts[0], shifts[1]):
+        faults.append(f"the header's argument states the midpoint test's widths as {stated} "
+                      "(products below 2^N, m shifted by A to B bits), not those derived")
     for fault in faults:
         print(f"FAIL: {fault}")
     return 1 if faults else 0

@@ -3,7 +3,7 @@
 Python's float() and "%.6g" write it, both correctly rounded on every
 platform, so that no build of numecho decides what is right.
 
-usage: platform_agreement.py PROGRAM [--runner CMD] [--crlf] [--corpus FILE | --source DIR... | --seed N]
+usage: oracle.py PROGRAM [--runner CMD] [--crlf] [--corpus FILE | --source DIR... | --seed N]
 
 The corpus is made by oracle_corpus.py from its seed, the same on every
 machine and under every Python 3, or read from the FILE that its --out
@@ -31,13 +31,8 @@ import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-# Nothing is written beside it: the checkout stays as it was.
-sys.dont_write_bytecode = True
-sys.path.insert(0, HERE)
-import oracle_corpus  # noqa: E402
-
-NUMBER = re.compile(rb"[-+]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?")
+import oracle_corpus
+from oracle_corpus import line
 
 
 def found_numbers(sources):
@@ -47,18 +42,12 @@ def found_numbers(sources):
             dirs.sort()
             for name in sorted(names):
                 with open(os.path.join(folder, name), "rb") as f:
-                    texts.extend(t.decode() for t in NUMBER.findall(f.read()))
+                    texts.extend(t.decode() for t in oracle_corpus.NUMBER.findall(f.read()))
     return texts
 
 
 def shown(text):
     return repr(text) if len(text) <= 80 else f"{text[:40]!r}...{text[-30:]!r} ({len(text)} characters)"
-
-
-def line(value):
-    """The line, without its line end, that "%.6g" gives for value; adding
-    0.0 turns -0 into 0."""
-    return b"%.6g" % (value + 0.0)
 
 
 def expected_lines(run):

@@ -1,5 +1,6 @@
 // Echoes whole domains of numbers through numecho's scanner and echo loop, on
-// every core, and holds each line to the C library's strtod and "%.6g":
+// every CPU the process may use, and holds each line to the C library's
+// strtod and "%.6g":
 //
 // - shortest: every finite float of either sign, both zeros included, as
 //   std::to_chars writes it shortest (the text that reads back as that
@@ -14,7 +15,7 @@
 //   and end the echo.
 //
 // The C library's conversions are correctly rounded where they are glibc's
-// (every Linux build of numecho); tools/exhaustive_reference.py holds a
+// (every Linux build of numecho); exhaustive_reference.py holds a
 // strided sample of the reference lines to Python's float() and '%.6g',
 // another implementation, with --list.
 //
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -50,10 +50,13 @@
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #endif
+#if __has_include(<sched.h>)
+#include <sched.h>
+#endif
 
 #include "byte_source.h"
-#include "echo_end_text.h"
 #include "echo_numbers.h"
+#include "echo_support.h"
 #include "number_scanner.h"
 
 namespace {
@@ -123,38 +126,6 @@ std::size_t write_text(family f, std::uint64_t index, char* out) {
                               : std::to_chars(out, end, static_cast<double>(value), std::chars_format::general, 17);
     return static_cast<std::size_t>(written.ptr - out);
 }
-
-// The reference line for text (null-terminated): the double that strtod
-// reads, written by "%.6g" with zero of either sign written "0", and a line
-// feed. Returns its length, or 0 when the text is beyond the largest double,
-// where the echo ends with no line.
-std::size_t reference_line(const char* text, char* out) {
-    errno = 0;
-    const double value = std::strtod(text, nullptr);
-    if (errno == ERANGE && std::isinf(value)) return 0;
-    if (value == 0) {
-        out[0] = '0';
-        out[1] = '\n';
-        return 2;
-    }
-    return static_cast<std::size_t>(std::snprintf(out, text_room, "%.6g\n", value));
-}
-
-// A batch of texts, one per line, in memory, as one read of the scanner's
-// size after another.
-class memory_source final : public numecho::byte_source {
-public:
-    void reset(std::string_view text) { rest_ = text; }
-    std::optional<std::size_t> read(char* buf, std::size_t size) override {
-        const std::size_t n = std::min(size, rest_.size());
-        std::memcpy(buf, rest_.data(), n);
-        rest_.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view rest_;
-};
 
 struct difference {
     family f;
@@ -280,6 +251,20 @@ bool standard_error_is_a_terminal() {
 #else
     return false;
 #endif
+}
+
+// The CPUs this process may run on: its affinity mask, which taskset, a
+// container's cpuset or a CI runner's limit narrow below the hardware's
+// count; the hardware's where the mask cannot be read.
+unsigned usable_cpus() {
+#if defined(CPU_COUNT)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Progress on standard error, from the main thread between its batches: on
@@ -511,7 +496,7 @@ int main(int argc, char** argv) {
         list(p);
         return 0;
     }
-    const unsigned threads = o->threads ? o->threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = o->threads ? o->threads : usable_cpus();
     std::fprintf(stderr,
                  "exhaustive_echo: 1 text in %llu, from index %llu:", static_cast<unsigned long long>(o->stride),
                  static_cast<unsigned long long>(o->offset));
