@@ -188,12 +188,24 @@ file standard_error() { return reinterpret_cast<file>(::GetStdHandle(STD_ERROR_H
 bool write_all(file f, const char* text, std::size_t size) {
     const HANDLE h = handle(f);
     if (h == nullptr || h == INVALID_HANDLE_VALUE) return false;
+    DWORD wait = 1;
     while (size > 0) {
         DWORD n = 0;
-        // A write that takes nothing would repeat for ever: a failure too.
-        if (!::WriteFile(h, text, one_call(size), &n, nullptr) || n == 0) return false;
-        text += n;
-        size -= n;
+        if (!::WriteFile(h, text, one_call(size), &n, nullptr)) return false;
+        if (n > 0) {
+            text += n;
+            size -= n;
+            wait = 1;
+            continue;
+        }
+        // A pipe in PIPE_NOWAIT mode takes nothing, with success, while it
+        // is full: its reader is slow. Windows has no call that waits until
+        // it can take more, so numecho sleeps and tries again, from 1 ms up
+        // to 16 ms while the pipe stays full. Anything else that takes
+        // nothing would repeat for ever: a failure.
+        if (::GetFileType(h) != FILE_TYPE_PIPE) return false;
+        ::Sleep(wait);
+        if (wait < 16) wait *= 2;
     }
     return true;
 }
