@@ -125,7 +125,7 @@ class Echo(Folder):
         result = run(self.folder, wrapper=WRAPPER)
         self.assertEqual((result.stdout, result.stderr, result.returncode), (lines(b"1\n2\n3\n"), b"", 0))
 
-    @unittest.skipUnless(WINDOWS, "on this branch only the Windows seam bounds the reads of the data file")
+    @unittest.skipUnless(WINDOWS, "the POSIX seam reads numbers.txt to its end, however far it grows")
     def test_file_grown_during_the_run(self):
         # Numbers that another process appends once the program has begun
         # are not read: the echo ends where numbers.txt ended at the open.
