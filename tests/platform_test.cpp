@@ -1,7 +1,8 @@
 // The platform seam: on POSIX (platform_posix.cpp), writes that finish and
 // writes that fail, and which outputs are the data file; on Windows
-// (platform_windows.cpp), writes to a pipe that is full. The Windows side
-// meets the other cases in program_test.py, run under Wine.
+// (platform_windows.cpp), writes to a pipe that is full, and how far the
+// data file is read while it grows. The Windows side meets the other cases
+// in program_test.py, run under Wine.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,79 @@ TEST(WriteAll, WaitsWhileANonBlockingPipeIsFull) {
     // Thousands of characters: their counts say more than the texts.
     EXPECT_EQ(received.size(), sent.size());
     EXPECT_TRUE(received == sent);
+}
+
+// A new empty file in the temporary folder, by name.
+std::string temporary_file() {
+    char folder[MAX_PATH + 1];
+    char name[MAX_PATH + 1];
+    if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "num", 0, name) == 0) return {};
+    return name;
+}
+
+void append(const std::string& name, const std::string& text) {
+    const HANDLE h = CreateFileA(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    EXPECT_TRUE(text.empty() || (WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr) &&
+                                 n == text.size()));
+    CloseHandle(h);
+}
+
+TEST(ReadSome, StopsWhereTheFileEndedWhenOpenedOrFirstHadBytes) {
+    // What the data file holds when opened, whether standard output appends
+    // to it or to another file, what is appended before the first read and
+    // after it, and what the reads hand over.
+    struct reads_case {
+        const char* at_open;
+        bool output_is_data;
+        const char* before_first_read;
+        const char* after_first_read;
+        const char* read;
+    };
+    const reads_case table[] = {
+        {"1 2\n", false, "3\n", "4\n", "1 2\n"},
+        {"1 2\n", true, "3\n", "4\n", "1 2\n"},  // output appends to the data file: the reads end
+        {"", false, "3\n", "4\n", "3\n"},        // looked at again when its first bytes arrive
+        {"", true, "3\n", "4\n", ""},            // looked at again: the output reads back
+    };
+    const std::string data = temporary_file();
+    const std::string other = temporary_file();
+    ASSERT_FALSE(data.empty() || other.empty());
+    const HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+    for (const reads_case& c : table) {
+        SCOPED_TRACE(std::string(c.at_open) + (c.output_is_data ? " into itself" : " into another file"));
+        DeleteFileA(data.c_str());
+        const HANDLE made = CreateFileA(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr);
+        ASSERT_NE(made, INVALID_HANDLE_VALUE);
+        CloseHandle(made);
+        append(data, c.at_open);
+        const std::optional<numecho::platform::file> f = numecho::platform::open_data_file(data.c_str());
+        ASSERT_TRUE(f);
+        const HANDLE out = CreateFileA((c.output_is_data ? data : other).c_str(), FILE_APPEND_DATA,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(out, INVALID_HANDLE_VALUE);
+        SetStdHandle(STD_OUTPUT_HANDLE, out);
+        append(data, c.before_first_read);
+        std::string read;
+        char buf[64];
+        for (int i = 0; i < 100; ++i) {
+            const std::optional<std::size_t> n = numecho::platform::read_some(*f, buf, sizeof buf);
+            ASSERT_TRUE(n);
+            if (*n == 0) break;
+            read.append(buf, *n);
+            if (i == 0) append(data, c.after_first_read);
+        }
+        SetStdHandle(STD_OUTPUT_HANDLE, saved);
+        CloseHandle(out);
+        numecho::platform::close_file(*f);
+        EXPECT_EQ(read, c.read);
+    }
+    DeleteFileA(data.c_str());
+    DeleteFileA(other.c_str());
 }
 
 #else
