@@ -175,7 +175,9 @@ bool output_reads_back(file data, file out) {
     // make standard output that FIFO: it gives back what is written to it
     // whatever it holds now.
     const DWORD type = ::GetFileType(handle(out));
-    if (type == FILE_TYPE_PIPE) return ::GetFileType(handle(data)) == FILE_TYPE_PIPE && same_file(handle(data), handle(out), false);
+    if (type == FILE_TYPE_PIPE) {
+        return ::GetFileType(handle(data)) == FILE_TYPE_PIPE && same_file(handle(data), handle(out), false);
+    }
     // A file that the shell emptied for standard output gives nothing back.
     const std::optional<std::uint64_t> size = disk_file_size(handle(out));
     if (!size || *size == 0) return false;

@@ -75,8 +75,8 @@ void append(const std::string& name, const std::string& text) {
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD n = 0;
-    EXPECT_TRUE(text.empty() || (WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr) &&
-                                 n == text.size()));
+    EXPECT_TRUE(text.empty() ||
+                (WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr) && n == text.size()));
     CloseHandle(h);
 }
 
@@ -104,8 +104,8 @@ TEST(ReadSome, StopsWhereTheFileEndedWhenOpenedOrFirstHadBytes) {
     for (const reads_case& c : table) {
         SCOPED_TRACE(std::string(c.at_open) + (c.output_is_data ? " into itself" : " into another file"));
         DeleteFileA(data.c_str());
-        const HANDLE made = CreateFileA(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                        nullptr);
+        const HANDLE made =
+            CreateFileA(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(made, INVALID_HANDLE_VALUE);
         CloseHandle(made);
         append(data, c.at_open);
