@@ -1,20 +1,70 @@
-// The platform seam, on its POSIX side (platform_posix.cpp): writes that
-// finish and writes that fail, which outputs are the data file, and which
-// files have a size. The Windows side (platform_windows.cpp) meets the same
-// cases in program_test.py, run under Wine.
+// The platform seam: on POSIX (platform_posix.cpp), writes that finish and
+// writes that fail, which outputs are the data file, and which files have a
+// size; on Windows (platform_windows.cpp), writes to a pipe that is full. The
+// Windows side meets the other cases in program_test.py, run under Wine, and
+// file_source_test.cpp reads the data file through either side.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+#else
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
-#include <string>
 #include <unistd.h>
+#endif
 
 #include "platform.h"
 
 namespace {
+
+#ifdef _WIN32
+
+TEST(WriteAll, WaitsWhileANonBlockingPipeIsFull) {
+    // A pipe in PIPE_NOWAIT mode takes nothing, with success, while it is
+    // full. The pipe is filled first, and only then does a reader drain it.
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 4096));
+    DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+    ASSERT_TRUE(SetNamedPipeHandleState(write_end, &mode, nullptr, nullptr));
+    std::string sent;
+    for (;;) {
+        DWORD n = 0;
+        ASSERT_TRUE(WriteFile(write_end, "7", 1, &n, nullptr));
+        if (n == 0) break;
+        sent += '7';
+        ASSERT_LT(sent.size(), std::size_t{1} << 20) << "the pipe never filled";
+    }
+    std::string received;
+    std::thread reader([&] {
+        char buf[64];
+        DWORD n = 0;
+        while (ReadFile(read_end, buf, sizeof buf, &n, nullptr) && n > 0) received.append(buf, n);
+    });
+    const std::string line = "1.23457e+06\r\n";
+    bool written = true;
+    for (int i = 0; i < 1000 && written; ++i) {
+        written = numecho::platform::write_all(reinterpret_cast<numecho::platform::file>(write_end), line.data(),
+                                               line.size());
+        sent += line;
+    }
+    CloseHandle(write_end);
+    reader.join();
+    CloseHandle(read_end);
+    EXPECT_TRUE(written);
+    // Thousands of characters: their counts say more than the texts.
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+}
+
+#else
 
 TEST(WriteAll, WritesEverythingToAPipe) {
     int fds[2];
@@ -86,5 +136,7 @@ TEST(FileSize, IsThatOfARegularFileOnly) {
     close(null);
     EXPECT_EQ(file_size(-1), std::nullopt);
 }
+
+#endif
 
 }  // namespace

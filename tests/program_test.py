@@ -155,6 +155,27 @@ class Echo(Folder):
         result = run(self.folder, wrapper=WRAPPER)
         self.assertEqual((result.stdout, result.stderr, result.returncode), (expected, b"", 0))
 
+    def test_file_grown_during_the_run(self):
+        # Numbers that another process appends once the program has begun
+        # are not read: the echo ends where numbers.txt ended at the open.
+        # 1 MiB of lines echoes to 1.5 MiB, and this test reads none of it
+        # but the first bytes until it has appended: the program waits on
+        # the full pipe long before it reaches the end that it opened.
+        original = b"1\n" * (1 << 19)
+        self.write_data(original)
+        proc = subprocess.Popen([*RUNNER, PROGRAM], cwd=self.folder, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            ready, _, _ = select.select([proc.stdout], [], [], 60)
+            self.assertTrue(ready, "no output within 60 s")
+            with open(self.data, "ab") as f:
+                f.write(b"7\n" * 1000)
+            out, err = proc.communicate(timeout=TIMEOUT)
+        finally:
+            proc.kill()
+            proc.wait()
+        self.assertEqual((out, err, proc.returncode), (lines(original), b"", 0))
+
 
 class Failures(Folder):
     def test_missing_file(self):
@@ -289,22 +310,28 @@ class Failures(Folder):
 class SameFile(Folder):
     """Standard output on numbers.txt itself, which the program must refuse
     when the file is not empty or is a FIFO: it would read back what it
-    writes. The shell redirects the output, as a user's would: sh, or cmd
-    for Windows."""
+    writes. The shell redirects the output, as a user's would: sh, and for
+    Windows also cmd. Under Wine, sh hands the program handles that have
+    no volume, where cmd's redirection opens the file by name."""
 
     # The echo of each number is longer than its text, so that lines written
     # over the file, not only after its end, overtake the reading too.
     CONTENT = b"1e6 2e6\n"
+    SHELLS = ("sh", "cmd") if WINDOWS else ("sh",)
 
-    def run_into(self, redirection, timeout=TIMEOUT, cwd=None, env=None):
+    def run_into(self, redirection, timeout=TIMEOUT, cwd=None, env=None, shell="sh"):
         """The program's standard error and status, with its standard output
-        redirected so, run in cwd (the folder when None). A program that
-        reads back what it writes grows numbers.txt without end: it is
+        redirected so by shell, run in cwd (the folder when None). A program
+        that reads back what it writes grows numbers.txt without end: it is
         stopped, with the shell, once the file passes 1 MiB, or after
-        timeout seconds; on POSIX a file-size limit of 2 MiB, whose signal
-        ends it, bounds it between two looks at the size."""
-        limit = None
-        if WINDOWS:
+        timeout seconds; a file-size limit of 2 MiB, whose signal ends it,
+        bounds it between two looks at the size."""
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (2 << 20, 2 << 20))
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+        if shell == "cmd":
             # Wine's cmd, to which the drive Z: is the root of the file system.
             command = [*RUNNER, "cmd", "/c", "Z:" + PROGRAM.replace("/", "\\") + " " + redirection]
         else:
@@ -315,11 +342,6 @@ class SameFile(Folder):
                 env = dict(env)
                 preload = ["env", f"LD_PRELOAD={env.pop('LD_PRELOAD')}"]
             command = ["sh", "-c", f'exec "$@" {redirection}', "sh", *preload, *RUNNER, PROGRAM]
-
-            def limit():
-                resource.setrlimit(resource.RLIMIT_FSIZE, (2 << 20, 2 << 20))
-                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-
         proc = subprocess.Popen(command, cwd=cwd or self.folder, env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True,
                                 preexec_fn=limit)
@@ -346,22 +368,22 @@ class SameFile(Folder):
         self.write_data(self.CONTENT)
         os.link(self.data, os.path.join(self.folder, "hard.txt"))
         os.symlink("numbers.txt", os.path.join(self.folder, "symbolic.txt"))
-        for redirection in (">> numbers.txt", "1<> numbers.txt", ">> hard.txt", ">> symbolic.txt"):
-            with self.subTest(redirection=redirection):
-                if WINDOWS and "<>" in redirection:
-                    self.skipTest("cmd has no redirection for reading and writing")
-                self.write_data(self.CONTENT)
-                self.assertEqual(self.run_into(redirection), (SAME_FILE, 1))
-                self.assertEqual(self.read("numbers.txt"), self.CONTENT)
+        for shell in self.SHELLS:
+            for redirection in (">> numbers.txt", "1<> numbers.txt", ">> hard.txt", ">> symbolic.txt"):
+                with self.subTest(shell=shell, redirection=redirection):
+                    if shell == "cmd" and "<>" in redirection:
+                        self.skipTest("cmd has no redirection for reading and writing")
+                    self.write_data(self.CONTENT)
+                    self.assertEqual(self.run_into(redirection, shell=shell), (SAME_FILE, 1))
+                    self.assertEqual(self.read("numbers.txt"), self.CONTENT)
 
-    @NEEDS_POSIX
     def test_refused_on_a_fifo(self):
         # The shell opens the FIFO for reading and writing, which does not
         # wait for a reader, and the program's open then finds a writer.
         # Read back, each line would come round again for ever; the numbers
         # already in the FIFO, which this test holds open, must stay there
         # unread. The program starts at once, so 60 s bounds a loop even
-        # under an emulator.
+        # under an emulator. Under Wine the FIFO is a pipe to the program.
         os.mkfifo(self.data)
         fd = os.open(self.data, os.O_RDWR | os.O_NONBLOCK)
         try:
@@ -455,18 +477,36 @@ class SameFile(Folder):
                 with open(device, "rb") as f:
                     self.assertEqual(f.read(len(content)), content)
 
+    def test_fifo_into_another_pipe(self):
+        # numbers.txt a FIFO that this test holds open and has written,
+        # standard output a pipe: two pipes, so the numbers are echoed, up
+        # to the text that is not a number. Under Wine both are pipes to
+        # the Windows build.
+        os.mkfifo(self.data)
+        fd = os.open(self.data, os.O_RDWR | os.O_NONBLOCK)
+        try:
+            os.write(fd, self.CONTENT + b"x")
+            result = run(self.folder)
+        finally:
+            os.close(fd)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (lines(b"1e+06\n2e+06\n"), b"", 0))
+
     def test_emptied_data_file(self):
-        self.write_data(self.CONTENT)
-        self.assertEqual(self.run_into("> numbers.txt"), (b"", 0))
-        self.assertEqual(self.read("numbers.txt"), b"")
+        for shell in self.SHELLS:
+            with self.subTest(shell=shell):
+                self.write_data(self.CONTENT)
+                self.assertEqual(self.run_into("> numbers.txt", shell=shell), (b"", 0))
+                self.assertEqual(self.read("numbers.txt"), b"")
 
     def test_another_file(self):
         self.write_data(self.CONTENT)
-        with open(os.path.join(self.folder, "other.txt"), "wb") as f:
-            f.write(b"0\n")
-        self.assertEqual(self.run_into(">> other.txt"), (b"", 0))
-        self.assertEqual(self.read("other.txt"), b"0\n" + lines(b"1e+06\n2e+06\n"))
-        self.assertEqual(self.read("numbers.txt"), self.CONTENT)
+        for shell in self.SHELLS:
+            with self.subTest(shell=shell):
+                with open(os.path.join(self.folder, "other.txt"), "wb") as f:
+                    f.write(b"0\n")
+                self.assertEqual(self.run_into(">> other.txt", shell=shell), (b"", 0))
+                self.assertEqual(self.read("other.txt"), b"0\n" + lines(b"1e+06\n2e+06\n"))
+                self.assertEqual(self.read("numbers.txt"), self.CONTENT)
 
 
 class Faults(Folder):
