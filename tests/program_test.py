@@ -111,7 +111,6 @@ class Echo(Folder):
         result = run(self.folder, ["other.txt", "-x"], wrapper=WRAPPER)
         self.assertEqual((result.stdout, result.returncode), (lines(b"1.5\n2\n"), 0))
 
-    @unittest.skipIf(WINDOWS, "Wine gives Windows programs folder names in UTF-16, of which these bytes are none")
     def test_folder_name_not_utf8(self):
         # A runner that names the working folder by a decoded name, not by
         # its bytes, finds no such folder.
