@@ -27,16 +27,20 @@ endif()
 # (floating_from_chars.o, memory_resource.o, system_error.o) needs string
 # code, and ld, going on through the archive from system_error.o, finds that
 # copy before string-inst.o, and links tzdb.o. Its static initializer, which
-# the link always keeps, then stays too. On x86-64 that is all that stays;
-# on POWER the initializer reaches its data through tzdb.o's table of
-# contents, one section that holds the address of the database's text, its
-# parser's stream and their vtables, and --gc-sections keeps a section whole,
-# so with it all of those (doc/benchmarks.md, The size of the program).
+# the link always keeps, then stays too, with what it calls. On x86-64 that
+# is little; on POWER the initializer reaches its data through tzdb.o's
+# table of contents, one section that holds the address of the database's
+# text, its parser's stream and their vtables, and --gc-sections keeps a
+# section whole, so with it all of those (doc/benchmarks.md, The size of the
+# program).
 # Asking for a member of std::string that only string-inst.o defines, the
 # deprecated reserve(), before the archive is searched takes the string code
-# from there: tzdb.o is then not linked on any target.
+# from there: tzdb.o is then not linked. With Debian 13's g++ 14 that also
+# makes the other 64-bit programs 5 KB (x86-64) to 71 KB (mips64el) smaller,
+# and the 32-bit ones 4 to 8 KB larger; the Windows one grew by 212 KB, so
+# there it is not asked for.
 set(numecho_gc_sections_flags LINKER:--gc-sections)
-if(numecho_has_static_runtime OR NUMECHO_FULLY_STATIC)
+if((numecho_has_static_runtime OR NUMECHO_FULLY_STATIC) AND NOT WIN32)
   check_cxx_source_compiles([[
     #include <string>
     #if !defined(_GLIBCXX_RELEASE) || _GLIBCXX_RELEASE < 11
