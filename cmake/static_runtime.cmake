@@ -19,14 +19,39 @@ endif()
 
 # Linked whole, the static runtime brings every function of each of its
 # object files that the program needs one function from, and what those
-# call. With g++ 14 the string code that the runtime's error messages call
-# is taken from the object file of the time-zone database (tzdb.o, which
-# holds its own copy of it), and with it the database, its parser and the
-# file streams and locales it reads with, several times the size of the
-# rest (doc/benchmarks.md, The size of the program). --gc-sections keeps
-# only the sections that something kept calls or reads, so none of that
-# stays; the test no_time_zone_database holds the program to it.
+# call. --gc-sections keeps only the sections that something kept calls or
+# reads; the test no_time_zone_database holds the program to it.
+#
+# libstdc++ from GCC 14 on holds a copy of the string code in the object file
+# of the time-zone database (tzdb.o). The number conversions' error path
+# (floating_from_chars.o, memory_resource.o, system_error.o) needs string
+# code, and ld, going on through the archive from system_error.o, finds that
+# copy before string-inst.o, and links tzdb.o. Its static initializer, which
+# the link always keeps, then stays too, with what it calls. On x86-64 that
+# is little; on POWER the initializer reaches its data through tzdb.o's
+# table of contents, one section that holds the address of the database's
+# text, its parser's stream and their vtables, and --gc-sections keeps a
+# section whole, so with it all of those (doc/benchmarks.md, The size of the
+# program).
+# Asking for a member of std::string that only string-inst.o defines, the
+# deprecated reserve(), before the archive is searched takes the string code
+# from there: tzdb.o is then not linked. With Debian 13's g++ 14 that also
+# makes the other 64-bit programs 5 KB (x86-64) to 71 KB (mips64el) smaller,
+# and the 32-bit ones 4 to 8 KB larger; the Windows one grew by 212 KB, so
+# there it is not asked for.
 set(numecho_gc_sections_flags LINKER:--gc-sections)
+if((numecho_has_static_runtime OR NUMECHO_FULLY_STATIC) AND NOT WIN32)
+  check_cxx_source_compiles([[
+    #include <string>
+    #if !defined(_GLIBCXX_RELEASE) || _GLIBCXX_RELEASE < 11
+    #error "not libstdc++ 11 or newer, the first with std::string::reserve() out of line"
+    #endif
+    int main() { return 0; }
+  ]] numecho_runtime_is_libstdcxx)
+  if(numecho_runtime_is_libstdcxx)
+    list(APPEND numecho_gc_sections_flags LINKER:-u,_ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE7reserveEv)
+  endif()
+endif()
 if(numecho_has_static_runtime)
   set(CMAKE_REQUIRED_LINK_OPTIONS ${numecho_static_runtime_flags} ${numecho_gc_sections_flags})
   check_cxx_source_compiles([[
@@ -70,7 +95,7 @@ endif()
 option(NUMECHO_FULLY_STATIC "Link Release builds wholly statically, the C library too" OFF)
 if(NUMECHO_FULLY_STATIC)
   # The warnings that fail the link are those given after the option.
-  set(numecho_fully_static_flags LINKER:--fatal-warnings LINKER:--gc-sections)
+  set(numecho_fully_static_flags LINKER:--fatal-warnings ${numecho_gc_sections_flags})
   if(NOT WIN32)
     set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
     set(CMAKE_REQUIRED_FLAGS -fPIE)

@@ -53,6 +53,26 @@ std::optional<std::uint64_t> file_size(file f) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+namespace {
+
+// Whether a file of this type gives back what is written to it whatever it
+// holds now: a FIFO, and what a runtime reports for one. WASI has no FIFO
+// type: node's calls a FIFO a stream socket, which a wasi-libc that tells
+// the two apart gives as S_IFSOCK; and a runtime may give no type at all.
+bool gives_back_writes(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode) || (mode & S_IFMT) == 0; }
+
+// Whether data and out, out a file that gives back writes, are one file. A
+// runtime that cannot tell gives both identities as zeros: where data could
+// then be the same stream, they count as one, as an echo into its own FIFO
+// would never end.
+bool same_stream(const struct stat& data, const struct stat& out) {
+    const bool unknown = data.st_dev == 0 && data.st_ino == 0 && out.st_dev == 0 && out.st_ino == 0;
+    if (unknown) return gives_back_writes(data.st_mode);
+    return data.st_dev == out.st_dev && data.st_ino == out.st_ino;
+}
+
+}  // namespace
+
 bool output_reads_back(file data, file out) {
     // Writes to the data file's own descriptor fail, as to a closed output.
     if (data == out) return false;
@@ -60,11 +80,12 @@ bool output_reads_back(file data, file out) {
     if (::fstat(static_cast<int>(out), &out_info) != 0) return false;
     // A FIFO or a block device gives back what is written to it whatever it
     // holds now; the size of either says nothing.
-    const bool fifo = S_ISFIFO(out_info.st_mode);
+    const bool fifo = gives_back_writes(out_info.st_mode);
     const bool block = S_ISBLK(out_info.st_mode);
     if (!fifo && !block && (!S_ISREG(out_info.st_mode) || out_info.st_size == 0)) return false;
     struct stat data_info;
     if (::fstat(static_cast<int>(data), &data_info) != 0) return false;
+    if (fifo) return same_stream(data_info, out_info);
     // A block device is known by its device number: the node that names it
     // may be anywhere, and two nodes may name one device. WASI tells no
     // device number, so there any two block devices are taken for one,

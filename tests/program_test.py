@@ -123,6 +123,16 @@ class Echo(Folder):
         result = run(self.folder, ["other.txt", "-x"], wrapper=WRAPPER)
         self.assertEqual((result.stdout, result.returncode), (lines(b"1.5\n2\n"), 0))
 
+    def test_folder_name_not_utf8(self):
+        # A runner that names the working folder by a decoded name, not by
+        # its bytes, finds no such folder.
+        folder = os.path.join(os.fsencode(self.folder), b"\xff\xfe")
+        os.mkdir(folder)
+        with open(os.path.join(folder, b"numbers.txt"), "wb") as f:
+            f.write(b"1.5 2")
+        result = run(folder, wrapper=WRAPPER)
+        self.assertEqual((result.stdout, result.stderr, result.returncode), (lines(b"1.5\n2\n"), b"", 0))
+
     def test_file_larger_than_32_bit_offsets(self):
         # 3 GiB, nearly all of it a hole: 1, 2 and 3, then NUL bytes, where
         # the echo ends. A build with 32-bit file offsets cannot open it.

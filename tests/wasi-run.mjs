@@ -3,7 +3,9 @@
 //   node --no-warnings --experimental-wasi-unstable-preview1 tests/wasi-run.mjs PROGRAM [ARGUMENT]...
 // The working folder is preopened as ".", so the program finds its files
 // by relative names; standard input, output and error are node's own, and the
-// program's exit status is node's.
+// program's exit status is node's. The folder is given to node as "." too,
+// not by its name: process.cwd() decodes a name that is not UTF-8 lossily,
+// and node's WASI then finds no such folder.
 import { readFile } from 'node:fs/promises';
 import { WASI } from 'node:wasi';
 import process from 'node:process';
@@ -13,7 +15,7 @@ const wasi = new WASI({
   version: 'preview1',
   args: [program, ...args],
   env: {},
-  preopens: { '.': process.cwd() },
+  preopens: { '.': '.' },
   returnOnExit: true,
 });
 const module = await WebAssembly.compile(await readFile(program));
