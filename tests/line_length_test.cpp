@@ -14,8 +14,8 @@
 namespace {
 
 TEST(LineLength, ReadsAsAnOptionalLength) {
-    const std::optional<std::size_t> cases[] = {
-        std::nullopt, 1, 2, 7, 12, 13, 31, 32, 255, 256, 65536, SIZE_MAX / 2, SIZE_MAX - 1, SIZE_MAX};
+    const std::optional<std::size_t> cases[] = {std::nullopt, 1,   2,   7,     12,           13,           31,
+                                                32,           255, 256, 65536, SIZE_MAX / 2, SIZE_MAX - 1, SIZE_MAX};
     for (const std::optional<std::size_t>& want : cases) {
         const numecho::line_length got = want ? numecho::line_length(*want) : numecho::line_length(std::nullopt);
         const std::size_t shown = want.value_or(0);
