@@ -582,16 +582,16 @@ def integer_edges(rng):
     into range where a file can hold them, so that a wrap at any of those
     widths changes the line:
 
-    - at every edge, 1 and a few random digits at a negative exponent there
-      (zero, though a wrapped exponent is small), and with the point after
-      the digits as many places as the exponent again (the digits
-      themselves: the reader adds the two);
-    - at the edges that a file can reach, 1 followed by that many zeros
-      and the exponent that takes them back ("1000...0e-65536"), the point
-      that many places in front of a 1 and the exponent that takes it back
-      ("0.000...01e+65536"), that many zeros after the point ("1.000...0"),
-      and the point that many places in front of a 1 alone (zero, or as
-      good as)."""
+    - at every edge, 1, 9, and a 1 with a few random digits after it, the
+      point after the first digit, after the last or in front of them, at
+      a negative exponent there: zero, where a wrapped exponent, to which
+      a reader adds the point's place, gives a line;
+    - at the edges that a file can reach, a digit followed by that many
+      zeros and the exponent that takes them back ("1000...0e-65536"), the
+      point that many places in front of a digit and the exponent that
+      takes it back ("0.000...01e+65536"), that many zeros after the point
+      ("1.000...0"), and the point that many places in front of a digit
+      alone (zero)."""
     texts = []
     for edge in INTEGER_EDGES:
         for n in range(edge - EDGE_REACH, edge + EDGE_REACH + 1):
