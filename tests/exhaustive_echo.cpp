@@ -24,9 +24,12 @@
 // echoes a batch of a few thousand texts, one per line, with one scanner
 // over the batch in memory; a tie out of range ends its batch, as it ends
 // the echo there. --stride N --offset K takes only the texts whose index in
-// their family is K modulo N, the slice that ctest runs.
+// their family is K modulo N, the slice that ctest runs. --wrong-line I
+// changes the reference line of each family's text of index I (its last
+// character), so that the check must fail there: ctest's
+// exhaustive_slice_fails holds it to that.
 //
-// usage: exhaustive_echo [--stride N] [--offset K] [--only FAMILY] [--threads N] [--list]
+// usage: exhaustive_echo [--stride N] [--offset K] [--only FAMILY] [--threads N] [--wrong-line I] [--list]
 
 #include <algorithm>
 #include <atomic>
@@ -140,6 +143,7 @@ struct options {
     std::uint64_t offset = 0;
     std::vector<family> only;
     unsigned threads = 0;
+    std::optional<std::uint64_t> wrong_line;
     bool list = false;
 };
 
@@ -360,6 +364,7 @@ private:
             const std::size_t n = write_text(f, index, text);
             text[n] = '\0';
             const std::size_t m = reference_line(text, line);
+            if (index == plan_.opts().wrong_line && m > 1) line[m - 2] = line[m - 2] == '1' ? '2' : '1';
             text_starts_.push_back(texts_.size());
             texts_.append(text, n).push_back('\n');
             indexes_.push_back(index);
@@ -472,6 +477,8 @@ std::optional<options> parse(int argc, char** argv) {
             o.offset = *n;
         } else if (a == "--threads" && *n > 0 && *n <= 1024) {
             o.threads = static_cast<unsigned>(*n);
+        } else if (a == "--wrong-line") {
+            o.wrong_line = *n;
         } else {
             return std::nullopt;
         }
@@ -487,7 +494,7 @@ int main(int argc, char** argv) {
     if (!o) {
         std::fprintf(stderr,
                      "usage: exhaustive_echo [--stride N] [--offset K] [--only shortest|17-digit|ties]... "
-                     "[--threads N] [--list]\n"
+                     "[--threads N] [--wrong-line I] [--list]\n"
                      "  K below N; --list writes each text and its reference line instead of echoing\n");
         return 2;
     }

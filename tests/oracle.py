@@ -8,7 +8,7 @@ usage: oracle.py PROGRAM [--runner CMD] [--crlf] [--corpus FILE | --source DIR..
 The corpus is made by oracle_corpus.py from its seed, the same on every
 machine and under every Python 3, or read from the FILE that its --out
 wrote: files of numbers, each echoed in a run of its own. The main one
-holds over 600,000 distinct texts in named families, separated by every
+holds over a million distinct texts in named families, separated by every
 kind of white space, and at its end the smallest decimal beyond the range
 of doubles, where the echo must end, and two numbers after it; each of the
 others holds a few of those and then another text that must end the echo,

@@ -40,11 +40,12 @@ from fractions import Fraction
 SEED = 18
 
 # Six-digit ties at each power of ten in tie-neighbours: with the doubles on
-# either side of them, and those of the other families, over 100,000
-# distinct doubles on which a conversion one unit in the last place off
-# towards the nearest tie shows in their line, in either direction
-# (tools/oracle_power.py counts them).
-TIES_PER_POWER = 200
+# either side of them, and those of the other families, over 300,000
+# distinct doubles in either direction on which a conversion one unit in
+# the last place off towards the nearest tie shows in their line, so that
+# such a fault on one double in 2^16 goes unseen with a probability under
+# 1% (tools/oracle_power.py counts them).
+TIES_PER_POWER = 520
 
 # The largest double, (2^53 - 1) * 2^971, and the smallest decimal beyond
 # it: the midpoint between it and 2^1024, which ties to the even 2^1024.
@@ -581,6 +582,46 @@ def binary_midpoints(rng, per_power):
     return texts
 
 
+# The integer widths at whose edges a reader that keeps the exponent, or
+# the count of digits, in a fixed-width integer wraps: 2^15 and 2^16 (16
+# bits, signed and unsigned), 2^31 and 2^32, 2^63 and 2^64.
+INTEGER_EDGES = [2**15, 2**16, 2**31, 2**32, 2**63, 2**64]
+# How far either side of each edge: a wrap then lands on an exponent or a
+# count that changes the line, whichever way the reader takes it.
+EDGE_REACH = 3
+# The widths whose edges a file can reach with that many digits.
+DIGIT_COUNT_EDGES = [2**15, 2**16]
+
+
+def integer_edges(rng):
+    """Texts whose exponent, or count of digits, lies at or beside an edge
+    of INTEGER_EDGES, of either sign, with digits that bring the value back
+    into range where a file can hold them, so that a wrap at any of those
+    widths changes the line:
+
+    - at every edge, 1, 9, and a 1 with a few random digits after it, the
+      point after the first digit, after the last or in front of them, at
+      a negative exponent there: zero, where a wrapped exponent, to which
+      a reader adds the point's place, gives a line;
+    - at the edges that a file can reach, a digit followed by that many
+      zeros and the exponent that takes them back ("1000...0e-65536"), the
+      point that many places in front of a digit and the exponent that
+      takes it back ("0.000...01e+65536"), that many zeros after the point
+      ("1.000...0"), and the point that many places in front of a digit
+      alone (zero)."""
+    texts = []
+    for edge in INTEGER_EDGES:
+        for n in range(edge - EDGE_REACH, edge + EDGE_REACH + 1):
+            digits = "1" + str(randrange(rng, 10**5))
+            texts += [f"1e-{n}", f"{digits[0]}.{digits[1:]}e-{n}", f"{digits}e-{n}", f"9E-{n}", f"0.{digits}e-{n}"]
+    for edge in DIGIT_COUNT_EDGES:
+        for n in range(edge - EDGE_REACH, edge + EDGE_REACH + 1):
+            digit = str(randrange(rng, 1, 10))
+            texts += [f"{digit}{'0' * n}e-{n}", f"0.{'0' * (n - 1)}{digit}e+{n}", f"{digit}.{'0' * n}",
+                      f"0.{'0' * (n - 1)}{digit}"]
+    return texts + ["-" + t for t in texts]
+
+
 def families(seed):
     """The families in the order they stand in the corpus, as (name, what,
     texts). Each has its own generator, so that changing one leaves the
@@ -606,6 +647,8 @@ def families(seed):
          tie_neighbours(rng(10), TIES_PER_POWER)),
         ("binary-midpoints", "at and within 2^-12 ulp of the midpoints beside six-digit ties, every power of ten",
          binary_midpoints(rng(11), 4)),
+        ("integer-edges", "exponents and counts of digits at the edges of 16-, 32- and 64-bit integers",
+         integer_edges(rng(12))),
     ]
 
 
@@ -657,6 +700,10 @@ ENDINGS = [
     ("lone-point", "a full stop with no digits", lambda rng: ("", ".")),
     ("not-a-number", "a word that is no number here, though C reads it as one", lambda rng: ("", "inf")),
     ("glued", "a number followed at once by a letter, as in C's hexadecimal", lambda rng: ("0", "x1p4")),
+    # Its exponent, 2^64 + 1, is 1 in an integer of 16, 32 or 64 bits that
+    # wraps, signed or not: a reader that wraps goes on with the line "10".
+    ("exponent-past-integers", "a number whose exponent is past every integer width",
+     lambda rng: ("", f"1e+{2**64 + 1}")),
 ]
 
 

@@ -11,7 +11,13 @@ and the install and package tests left out, each test with a timeout). A
 mutant the tests fail on is killed; one they pass survives.
 
   tools/mutate.py --sample 40 --seed 1 src/echo_line.cpp
+  tools/mutate.py --preset i686 --sample 40 src/exact_route.cpp
   tools/mutate.py --list src/*.cpp main.cpp
+
+With --preset, each build folder is configured with that preset of
+CMakePresets.json (its toolchain, and its emulator for the tests), so that
+the mutants are tried on that build's own routes: the strtod of i686 and
+libc++, the big-endian branch of s390x.
 
 Mutants listed in tools/mutation-equivalents.txt, by their id, are equivalent
 (no input can tell them from the program) and are not built; the report
@@ -465,9 +471,14 @@ class Worker:
             os.makedirs(os.path.dirname(dst), exist_ok=True)
             shutil.copy2(os.path.join(ROOT, rel), dst)
         configure = ["cmake", "-S", self.tree, "-B", self.build, "-DNUMECHO_WERROR=OFF"] + DEFAULT_CMAKE + self.args.cmake_arg
-        if shutil.which("ninja"):
+        if self.args.preset:
+            # The preset names its generator, or none; -B puts the build
+            # here, not in the preset's folder.
+            configure[1:1] = ["--preset", self.args.preset]
+        elif shutil.which("ninja"):
             configure += ["-G", "Ninja"]
-        self.run(configure, 600)
+        if self.run(configure, 600) != 0:
+            raise RuntimeError(f"the unchanged tree does not configure: see {self.log}")
         if self.run(["cmake", "--build", self.build, "--parallel", str(self.args.build_jobs)], 1200) != 0:
             raise RuntimeError(f"the unchanged tree does not build: see {self.log}")
         if self.test() != "passed":
@@ -476,7 +487,8 @@ class Worker:
         # from Ninja's record of what each object depends on: a mutant of any
         # other file is not built in. Without Ninja every mutant is built.
         self.built_in = None
-        if shutil.which("ninja") and self.run(["ninja", "-C", self.build, "-t", "deps"], 120) == 0:
+        ninja = os.path.exists(os.path.join(self.build, "build.ninja")) and shutil.which("ninja")
+        if ninja and self.run(["ninja", "-C", self.build, "-t", "deps"], 120) == 0:
             self.built_in = {os.path.realpath(os.path.join(self.build, line.strip()))
                              for line in self.output.splitlines() if line.startswith(" ")}
         self.programs = self.fingerprint()
@@ -670,6 +682,7 @@ def main():
     parser.add_argument("--test-jobs", type=int, default=2, help="tests run at once per mutant (default: 2)")
     parser.add_argument("--timeout", type=int, default=60, help="seconds each test may take (default: 60)")
     parser.add_argument("--equivalents", default=DEFAULT_EQUIVALENTS, help="the list of equivalent mutants")
+    parser.add_argument("--preset", help="configure each build folder with this preset of CMakePresets.json")
     parser.add_argument("--cmake-arg", action="append", default=[],
                         help=f"passed to cmake when configuring, after {' '.join(DEFAULT_CMAKE)}")
     parser.add_argument("--ctest", nargs=argparse.REMAINDER, default=DEFAULT_CTEST,

@@ -6,7 +6,7 @@ would write. The output is worked out in Python from the corpus: a model of
 the echo, with the fault put in, or the expected lines with the faulty
 conversion's lines in place of those it changes.
 
-usage: PYTHONPATH=tests python3 tools/oracle_power.py [--corpus FILE] [--trials N] [--without FAMILY]...
+usage: PYTHONPATH=tests python3 tools/oracle_power.py [--corpus FILE] [--trials N] [--scatter-bits B] [--without FAMILY]...
 
 The faults:
 
@@ -17,8 +17,11 @@ The faults:
   lone sign or full stop skipped, "inf" and hexadecimal read as C reads
   them);
 - scattered: a conversion one unit in the last place off, away from zero
-  or towards it, on the doubles that a keyed hash picks, one in 2^14, for
-  --trials random keys and directions;
+  or towards it, on the doubles that a keyed hash picks, one in 2^16 (or
+  2^--scatter-bits), for --trials random keys and directions;
+- integer wraps: a conversion that keeps the exponent in an integer of
+  16, 32 or 64 bits, signed or not, which wraps, or the count of digits
+  before or after the point in one of 16 bits;
 - one power: a conversion that rounds upward, downward, towards zero, ties
   away from zero, or first to 64 bits and then to 53 (x87), on the numbers
   of one power of ten alone, for every power from 1e-324 to 1e308.
@@ -46,7 +49,8 @@ WHITE = b" \t\n\v\f\r"
 
 
 # The echo, as the program does it, with faults that can be put in.
-def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="end", words="end", hexadecimal="end"):
+def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="end", words="end", hexadecimal="end",
+               read=float):
     """The output of an echo of data: white space is WHITE less not_white;
     overflow "end", "clamp" (to the largest double, and go on), "clamp
     negative" or "clamp positive" (only those); an exponent mark or sign
@@ -56,7 +60,7 @@ def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="e
     exponent); lone "end", "skip sign" or "skip point"
     (go on after a lone sign, or a lone full stop); the word
     "inf" "end" or "read" (as infinity, and go on); hexadecimal "end" or
-    "read" (0x1p4 as 16)."""
+    "read" (0x1p4 as 16); read converts a number's text to its double."""
     white = bytes(c for c in WHITE if c not in not_white)
     skip_white = re.compile(b"[" + re.escape(white) + b"]*")
     number = oracle_corpus.NUMBER
@@ -85,7 +89,7 @@ def model_echo(data, not_white=b"", overflow="end", bare_exponent="end", lone="e
         if bare_exponent == "join" and joined.match(data, pos):
             j = joined.match(data, pos)
             text, pos = text + re.sub(b"[" + re.escape(white) + b"]", b"", j.group()), j.end()
-        value = float(text)
+        value = read(text.decode())
         if math.isinf(value):
             if not {"clamp": True, "clamp negative": value < 0, "clamp positive": value > 0}.get(overflow):
                 break
@@ -112,6 +116,46 @@ SEPARATOR_AND_ENDING_FAULTS = [
     ("a lone full stop is skipped", {"lone": "skip point"}),
     ("inf is read as infinity", {"words": "read"}),
     ("hexadecimal is read as in C", {"hexadecimal": "read"}),
+]
+
+
+def wrapped(n, bits, signed):
+    """The integer n as an integer of that many bits keeps it: modulo
+    2^bits, and then, if signed, in [-2^(bits - 1), 2^(bits - 1))."""
+    n %= 1 << bits
+    return n - (1 << bits) if signed and n >> (bits - 1) else n
+
+
+def wrapping_read(what, bits, signed):
+    """A conversion that keeps what ("exponent", the exponent as written;
+    "fraction", the count of digits after the point; "whole", the count of
+    digits before it) in an integer of bits bits, signed or not, which
+    wraps; it reads the rest of the text exactly."""
+
+    def read(text):
+        m = TEXT.fullmatch(text)
+        sign, whole, fraction, exponent = m.group(1), m.group(2), m.group(3), int(m.group(4) or 0)
+        if what == "exponent":
+            return float(f"{sign}{whole}.{fraction}e{wrapped(exponent, bits, signed)}")
+        if what == "fraction":
+            # The digits as an integer, scaled by the count after the point.
+            count = wrapped(len(fraction), bits, signed)
+            return float(f"{sign}{whole}{fraction}e{exponent - count}") if whole + fraction else 0.0
+        # The digits after a point in front of them, scaled by the count
+        # before the point.
+        count = wrapped(len(whole), bits, signed)
+        return float(f"{sign}0.{whole}{fraction}e{exponent + count}") if whole + fraction else 0.0
+
+    return read
+
+
+WRAP_FAULTS = [
+    *[(f"the exponent wraps as {'a signed' if signed else 'an unsigned'} {bits}-bit integer",
+       wrapping_read("exponent", bits, signed)) for bits in (16, 32, 64) for signed in (True, False)],
+    # A file can hold 2^16 digits, not 2^31.
+    *[(f"the count of digits {where} the point wraps as {'a signed' if signed else 'an unsigned'} 16-bit integer",
+       wrapping_read(what, 16, signed))
+      for what, where in (("fraction", "after"), ("whole", "before")) for signed in (True, False)],
 ]
 
 
@@ -241,7 +285,7 @@ def caught(made, expected, changed):
     return any(oracle.disagreement(run, want, out) for run, want, out in zip(made, expected, outs))
 
 
-def scattered(made, expected, sensitive, trials):
+def scattered(made, expected, sensitive, trials, bits):
     """The scattered fault for trials random keys and directions: how many
     the oracle's comparison catches, and the families of the texts that
     catch each."""
@@ -256,7 +300,7 @@ def scattered(made, expected, sensitive, trials):
                 continue
             if s.magnitude not in picked:
                 h = hashlib.blake2b(s.magnitude.to_bytes(8, "little"), key=key, digest_size=8).digest()
-                picked[s.magnitude] = int.from_bytes(h, "little") & 0x3FFF == 0
+                picked[s.magnitude] = int.from_bytes(h, "little") & ((1 << bits) - 1) == 0
             if picked[s.magnitude]:
                 changed[s.where] = s.moved[away]
                 families.add(s.family)
@@ -268,6 +312,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--corpus")
     parser.add_argument("--trials", type=int, default=100)
+    parser.add_argument("--scatter-bits", type=int, default=16)
     parser.add_argument("--without", action="append", default=[])
     args = parser.parse_args()
     start = time.monotonic()
@@ -290,14 +335,20 @@ def main():
             runs = catching_runs(made, expected, **fault)
             print(f"  {'caught' if runs else 'MISSED'}: {name}: {', '.join(runs) or 'none'}")
 
+    print("\nintegers that wrap (the runs whose comparison fails):")
+    if not args.without:
+        for name, read in WRAP_FAULTS:
+            runs = catching_runs(made, expected, read=read)
+            print(f"  {'caught' if runs else 'MISSED'}: {name}: {', '.join(runs) or 'none'}", flush=True)
+
     sensitive = sensitive_texts(made)
     for away in (True, False):
         magnitudes = {s.magnitude for s in sensitive if away in s.moved}
-        miss = (1 - 2**-14) ** len(magnitudes)
+        miss = (1 - 2**-args.scatter_bits) ** len(magnitudes)
         print(f"\n{len(magnitudes):,} distinct doubles print otherwise one unit in the last place"
               f" {'further from' if away else 'nearer to'} zero: a fault in that direction on one double"
-              f" in 2^14 goes unseen with probability {miss:.4f}")
-    results = scattered(made, expected, sensitive, args.trials)
+              f" in 2^{args.scatter_bits} goes unseen with probability {miss:.4f}")
+    results = scattered(made, expected, sensitive, args.trials, args.scatter_bits)
     print(f"\nscattered faults: {sum(c for _, c, _, _ in results)} of {len(results)} caught"
           f" ({sum(a for a, _, _, _ in results)} away from zero, {sum(not a for a, _, _, _ in results)} towards it);"
           f" lines changed: {sorted(n for _, _, _, n in results)}")
