@@ -36,9 +36,9 @@ endif()
 # Asking for a member of std::string that only string-inst.o defines, the
 # deprecated reserve(), before the archive is searched takes the string code
 # from there: tzdb.o is then not linked. With Debian 13's g++ 14 that also
-# makes the other 64-bit programs 5 KB (x86-64) to 71 KB (mips64el) smaller,
-# and the 32-bit ones 4 to 8 KB larger; the Windows one grew by 212 KB, so
-# there it is not asked for.
+# makes the other 64-bit programs smaller and the 32-bit ones a little
+# larger; the Windows one grew, so there it is not asked for (the sizes are
+# in doc/benchmarks.md, The size of the program).
 set(numecho_gc_sections_flags LINKER:--gc-sections)
 if((numecho_has_static_runtime OR NUMECHO_FULLY_STATIC) AND NOT WIN32)
   check_cxx_source_compiles([[
