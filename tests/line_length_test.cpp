@@ -21,7 +21,7 @@ TEST(LineLength, ReadsAsAnOptionalLength) {
         const std::size_t shown = want.value_or(0);
         EXPECT_EQ(got.has_value(), want.has_value()) << shown;
         EXPECT_EQ(static_cast<bool>(got), want.has_value()) << shown;
-        for (const std::size_t none : {std::size_t{0}, std::size_t{5}, SIZE_MAX}) {
+        for (const std::size_t none : {std::size_t{0}, std::size_t{5}, std::size_t{SIZE_MAX}}) {
             EXPECT_EQ(got.value_or(none), want.value_or(none)) << shown << " or " << none;
         }
         if (want) {
