@@ -43,14 +43,6 @@ DOCUMENTS = ["numecho.1", "README.md", "LICENSE", "CHANGELOG.md"]
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}
 # Prints what a toolchain file sets that the check needs: the emulator, one
 # word a line, and the C++ compiler.
-TOOLCHAIN_FACTS = """include("${TOOLCHAIN}")
-foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
-  message(NOTICE "emulator ${word}")
-endforeach()
-message(NOTICE "compiler ${CMAKE_CXX_COMPILER}")
-"""
-
-
 def fail(message):
     sys.exit(f"check_release: {message}")
 
@@ -92,23 +84,6 @@ def release_platforms(source):
     if not rows:
         fail("packaging/release-platforms.txt names no platform")
     return rows
-
-
-def toolchain_facts(source, preset):
-    """The emulator (a command, empty for none) and the C++ compiler of the
-    preset's toolchain file, as CMake reads that file; the system's c++
-    where the preset has none."""
-    toolchain = presets.toolchain_file(presets.load(source), preset, source)
-    if toolchain is None:
-        return [], "c++"
-    with tempfile.NamedTemporaryFile("w", suffix=".cmake") as script:
-        script.write(TOOLCHAIN_FACTS)
-        script.flush()
-        said = subprocess.run(["cmake", f"-DTOOLCHAIN={toolchain}", "-P", script.name], capture_output=True,
-                              text=True, check=True).stderr.splitlines()
-    emulator = [line.split(" ", 1)[1] for line in said if line.startswith("emulator ")]
-    compiler = [line.split(" ", 1)[1] for line in said if line.startswith("compiler ")]
-    return emulator, compiler[0]
 
 
 def elf_machine(path):
@@ -244,7 +219,7 @@ def main():
             program = os.path.join(folder, program_name)
             if not os.access(program, os.X_OK):
                 fail(f"{name}: {program_name} may not be run")
-            runner, compiler = toolchain_facts(source, preset)
+            runner, compiler = presets.toolchain_facts(source, preset)
             if windows[plat]:
                 check_windows_program(name, program)
             else:
