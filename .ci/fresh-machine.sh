@@ -21,7 +21,9 @@
 # (cmake/presets.py buildable): the suite itself decides which. With
 # --workflow PRESET (once for each), that preset must be built there: it
 # fails when the suite cannot build it (.ci/run names so each preset that
-# its own suite cannot build).
+# its own suite cannot build). With --no-qemu, --presets leaves out those
+# whose tests run under qemu-user (cmake/presets.py emulator): each takes two
+# to four minutes on two cores, where a native one or wasi takes one.
 #
 # Each step has a time bound (NUMECHO_FRESH_STEP_LIMIT seconds, 1800 by
 # default) and prints its time; a failure names the suite and the step,
@@ -33,18 +35,20 @@
 # Needs root, debootstrap and git. The Debian mirror is the one this
 # machine's apt uses for its own suite (NUMECHO_DEBIAN_MIRROR names another).
 #
-# usage: .ci/fresh-machine.sh [--checks] [--presets] [--workflow PRESET]... [SUITE]...
+# usage: .ci/fresh-machine.sh [--checks] [--presets [--no-qemu]] [--workflow PRESET]... [SUITE]...
 #        (default bookworm trixie; in build-fresh/SUITE)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" = 0 ] || { echo "fresh-machine.sh needs root, for debootstrap, mount and chroot"; exit 1; }
 checks=false
 presets=false
+no_qemu=false
 workflows=()
 while [ $# -gt 0 ]; do
   case $1 in
   --checks) checks=true ;;
   --presets) presets=true ;;
+  --no-qemu) no_qemu=true ;;
   --workflow)
     [ $# -gt 1 ] || { echo "fresh-machine.sh: --workflow needs a preset"; exit 2; }
     workflows+=("$2")
@@ -90,18 +94,21 @@ mirror=${mirror:-http://deb.debian.org/debian}
 
 # The suite and step named in every line that tells of a step's end.
 where=
-# Runs a step, quiet when LOG is given, whose end is shown if it fails.
+# Runs a step, quiet when LOG is given, whose end is shown if it fails,
+# and prints its time, and the processor time of all that it ran.
 step() {
   local name=$1 log=$2
   shift 2
-  local start=$SECONDS status=0
+  local status=0 TIMEFORMAT="-- $name: %0R s (%0U s user, %0S s system)"
   echo "-- $name"
-  if [ -n "$log" ]; then
-    "$@" >"$log" 2>&1 || status=$?
-    [ $status -eq 0 ] || tail -n 40 "$log"
-  else
-    "$@" || status=$?
-  fi
+  time {
+    if [ -n "$log" ]; then
+      "$@" >"$log" 2>&1 || status=$?
+    else
+      "$@" || status=$?
+    fi
+  }
+  [ $status -eq 0 ] || [ -z "$log" ] || tail -n 40 "$log"
   if [ $status -eq 124 ]; then
     echo "$where: $name did not end within $limit s"
     exit 1
@@ -109,7 +116,6 @@ step() {
     echo "$where: $name failed"
     exit 1
   fi
-  echo "-- $name: $((SECONDS - start)) s"
 }
 
 root=
@@ -209,7 +215,11 @@ bench/instructions.sh build-bench"
       if [[ " $skipped " == *" $name "* ]]; then
         echo "-- preset $name: left out (NUMECHO_FRESH_SKIP)"
       elif ! why=$(in_clone "python3 cmake/presets.py buildable $name" 2>&1); then
+        # The toolchain file's message, on one line.
+        why=$(echo "$why" | tr -s '\n ' '  ' | sed -E 's/^CMake Error at [^ ]+ \(message\): //; s/ Call Stack .*//')
         echo "-- preset $name: not on this suite: $why"
+      elif $no_qemu && [[ $(in_clone "python3 cmake/presets.py emulator $name") == */qemu-* ]]; then
+        echo "-- preset $name: left out (--no-qemu: its tests run under qemu-user)"
       else
         build+=("$name")
       fi
