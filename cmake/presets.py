@@ -13,6 +13,13 @@ usage: presets.py tested [ROOT]   the presets whose workflow runs the tests, in
                                   succeeds when this machine has what preset
                                   NAME's toolchain file needs (its compiler and
                                   emulator); otherwise prints why not and fails
+       presets.py emulator NAME [ROOT]
+                                  the command that preset NAME's tests run
+                                  under (qemu-user, Wine, node), empty for
+                                  none, as its toolchain file sets it here
+       presets.py compiler NAME [ROOT]
+                                  the C++ compiler of preset NAME's toolchain
+                                  file, c++ where it has none
 
 ROOT is the source folder that holds CMakePresets.json (by default the one
 above this file's folder)."""
@@ -21,6 +28,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -71,6 +79,31 @@ def buildable(presets, name, root=ROOT):
     return None if run.returncode == 0 else run.stdout.strip() or f"cmake -P {toolchain} failed"
 
 
+TOOLCHAIN_FACTS = """include("${TOOLCHAIN}")
+foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
+  message(NOTICE "emulator ${word}")
+endforeach()
+message(NOTICE "compiler ${CMAKE_CXX_COMPILER}")
+"""
+
+
+def toolchain_facts(source, preset):
+    """The emulator (a command, empty for none) and the C++ compiler of the
+    preset's toolchain file, as CMake reads that file; the system's c++
+    where the preset has none."""
+    toolchain = toolchain_file(load(source), preset, source)
+    if toolchain is None:
+        return [], "c++"
+    with tempfile.NamedTemporaryFile("w", suffix=".cmake") as script:
+        script.write(TOOLCHAIN_FACTS)
+        script.flush()
+        said = subprocess.run(["cmake", f"-DTOOLCHAIN={toolchain}", "-P", script.name], capture_output=True,
+                              text=True, check=True).stderr.splitlines()
+    emulator = [line.split(" ", 1)[1] for line in said if line.startswith("emulator ")]
+    compiler = [line.split(" ", 1)[1] for line in said if line.startswith("compiler ")]
+    return emulator, compiler[0]
+
+
 def main():
     if len(sys.argv) in (2, 3) and sys.argv[1] == "tested":
         presets = load(sys.argv[2] if len(sys.argv) == 3 else ROOT)
@@ -88,6 +121,16 @@ def main():
         why_not = buildable(presets, sys.argv[2], root)
         if why_not:
             sys.exit(why_not)
+    elif len(sys.argv) in (3, 4) and sys.argv[1] == "emulator":
+        root = sys.argv[3] if len(sys.argv) == 4 else ROOT
+        if sys.argv[2] not in configure_presets(load(root)):
+            sys.exit(f"no configure preset {sys.argv[2]!r} in {os.path.join(root, 'CMakePresets.json')}")
+        print(" ".join(toolchain_facts(root, sys.argv[2])[0]))
+    elif len(sys.argv) in (3, 4) and sys.argv[1] == "compiler":
+        root = sys.argv[3] if len(sys.argv) == 4 else ROOT
+        if sys.argv[2] not in configure_presets(load(root)):
+            sys.exit(f"no configure preset {sys.argv[2]!r} in {os.path.join(root, 'CMakePresets.json')}")
+        print(toolchain_facts(root, sys.argv[2])[1])
     else:
         sys.exit(__doc__)
 

@@ -38,16 +38,6 @@ PRESETS = os.path.join(HERE, "..", "cmake", "presets.py")
 
 DOCUMENTS = ["numecho.1", "README.md", "LICENSE", "CHANGELOG.md"]
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}
-# Prints what a toolchain file sets that the check needs: the emulator, one
-# word a line, and the C++ compiler.
-TOOLCHAIN_FACTS = """include("${TOOLCHAIN}")
-foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
-  message(NOTICE "emulator ${word}")
-endforeach()
-message(NOTICE "compiler ${CMAKE_CXX_COMPILER}")
-"""
-
-
 def fail(message):
     sys.exit(f"check_release: {message}")
 
@@ -93,20 +83,13 @@ def release_platforms(source):
 
 def toolchain_facts(source, preset):
     """The emulator (a command, empty for none) and the C++ compiler of the
-    preset's toolchain file, as CMake reads that file; the system's c++
-    where the preset has none."""
-    toolchain = subprocess.run([sys.executable, PRESETS, "toolchain", preset, source], capture_output=True,
-                               text=True, check=True).stdout.strip()
-    if not toolchain:
-        return [], "c++"
-    with tempfile.NamedTemporaryFile("w", suffix=".cmake") as script:
-        script.write(TOOLCHAIN_FACTS)
-        script.flush()
-        said = subprocess.run(["cmake", f"-DTOOLCHAIN={toolchain}", "-P", script.name], capture_output=True,
-                              text=True, check=True).stderr.splitlines()
-    emulator = [line.split(" ", 1)[1] for line in said if line.startswith("emulator ")]
-    compiler = [line.split(" ", 1)[1] for line in said if line.startswith("compiler ")]
-    return emulator, compiler[0]
+    preset's toolchain file, as cmake/presets.py reads them."""
+
+    def ask(what):
+        return subprocess.run([sys.executable, PRESETS, what, preset, source], capture_output=True, text=True,
+                              check=True).stdout.strip()
+
+    return ask("emulator").split(), ask("compiler")
 
 
 def elf_machine(path):

@@ -10,7 +10,22 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # Wine's loader runs the tests, through tests/wine-run.sh, which keeps one
 # Wine server up for them: Debian 12 and 13 install the loader as
 # /usr/lib/wine/wine64 (package wine64); NUMECHO_WINE names another.
+# A build without Wine goes on, its tests left unrun. Run as a script
+# (`cmake -P`, as cmake/presets.py asks whether this machine can build and
+# test the preset), a missing compiler or Wine stops it, as the Linux cross
+# toolchains stop: testing has the compiler but no Wine.
 find_program(NUMECHO_WINE NAMES wine64 wine HINTS /usr/lib/wine DOC "Wine's loader, to run the tests")
+if(CMAKE_SCRIPT_MODE_FILE)
+  find_program(numecho_mingw_cxx ${CMAKE_CXX_COMPILER})
+  if(NOT numecho_mingw_cxx)
+    message(FATAL_ERROR "No ${CMAKE_CXX_COMPILER} found: .ci/install-deps.sh windows installs it where the "
+                        "suite has its package, g++-mingw-w64-x86-64-posix")
+  endif()
+  if(NOT NUMECHO_WINE)
+    message(FATAL_ERROR "No Wine found, to run the tests: .ci/install-deps.sh windows installs it where "
+                        "the suite has its package (Debian 12 and 13: wine64)")
+  endif()
+endif()
 if(NUMECHO_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../../tests/wine-run.sh ${NUMECHO_WINE})
 else()
