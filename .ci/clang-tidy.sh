@@ -24,8 +24,10 @@ version=$("$tidy" --version | sed -n 's/.*LLVM version \([0-9.]*\).*/\1/p' | hea
 [ -n "$version" ] || { echo "$tidy --version does not say its version"; "$tidy" --version; exit 1; }
 echo "clang-tidy: $tidy, LLVM $version"
 
+# Without the precompiled header of the unit tests, which the database
+# would name but which this script never builds.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 # The database lists the sources; headers are checked through them.
 mapfile -t sources < <(python3 - "$build/compile_commands.json" <<'PY'
 import json, os, sys

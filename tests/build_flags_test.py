@@ -57,6 +57,7 @@ def configure(source, work, generator, compiler, extra, folder, build_type, opti
     index = json.load(open(max(glob.glob(os.path.join(reply, "index-*.json")))))
     model = json.load(open(os.path.join(reply, index["reply"]["codemodel-v2"]["jsonFile"])))
     source_root = os.path.realpath(source)
+    build_root = os.path.realpath(tree)
     targets = {}
     for target in model["configurations"][0]["targets"]:
         data = json.load(open(os.path.join(reply, target["jsonFile"])))
@@ -70,7 +71,10 @@ def configure(source, work, generator, compiler, extra, folder, build_type, opti
         definitions += [flag[2:] for flag in compile_flags if flag.startswith("-D")]
         link_flags = [flag for fragment in data.get("link", {}).get("commandFragments", [])
                       if fragment["role"] == "flags" for flag in fragment["fragment"].split()]
+        # Sources that CMake writes into the build tree (a precompiled
+        # header's) belong to the target that they are made for.
         paths = [os.path.realpath(os.path.join(source_root, s["path"])) for s in data["sources"]]
+        paths = [p for p in paths if not p.startswith(build_root + os.sep)]
         own = all(p.startswith(source_root + os.sep) for p in paths)
         targets[data["name"]] = (data["type"], compile_flags, definitions, link_flags, own)
     return targets
