@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "echo_line.h"
 #include "fast_route.h"
 #include "fast_route_bounds.h"
+#include "format_six_digits.h"
 #include "scan_both.h"
 
 namespace {
@@ -215,12 +217,18 @@ TEST(FastRoute, RoundsEverySevenDigitTie) {
         for (int q = 100000; q <= 999999; ++q) {
             for (int k = 5, rest = q; k >= 0; --k, rest /= 10) number.digits[k] = static_cast<char>('0' + rest % 10);
             number.digits[6] = '5';
+            // The fast route's line, written as echo_line writes it; a tie
+            // that the fast route leaves goes by the exact route itself.
+            const std::optional<numecho::six_digits> rounded = numecho::round_to_six_digits(number);
+            if (!rounded) {
+                ++exact_route;
+                continue;
+            }
             char fast[numecho::line_room];
             char exact[numecho::line_room];
-            const std::size_t n = numecho::echo_line(number, fast).value_or(0);
+            const std::size_t n = numecho::format_six_digits(number.negative, rounded->digits, rounded->exponent, fast);
             const std::size_t m = numecho::echo_line_exact(number, exact).value_or(0);
             disagreements += static_cast<long>(std::string_view(fast, n) != std::string_view(exact, m));
-            exact_route += static_cast<long>(!numecho::round_to_six_digits(number).has_value());
         }
         EXPECT_EQ(disagreements, 0) << "exponent " << exponent;
         // Where doubles are computed with more precision, the side of the
