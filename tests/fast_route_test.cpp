@@ -28,17 +28,21 @@ namespace {
 class route_check {
 public:
     // Scans text as one number, by both scans, and compares the two routes
-    // on it.
+    // on it: the fast route's line, written as echo_line writes it, where
+    // the fast route takes the number, and echo_line's on the number that
+    // the scan among numbers read.
     void check(const std::string& text) {
         numecho::decimal number, among;
         scan_both(text, number, among);
         char fast[numecho::line_room];
         char exact[numecho::line_room];
-        const std::size_t n = numecho::echo_line(number, fast).value_or(0);
         const std::string line(exact, numecho::echo_line_exact(number, exact).value_or(0));
-        ASSERT_EQ(std::string(fast, n), line) << text;
+        if (const std::optional<numecho::six_digits> rounded = numecho::round_to_six_digits(number)) {
+            const std::size_t n = numecho::format_six_digits(number.negative, rounded->digits, rounded->exponent, fast);
+            ASSERT_EQ(std::string(fast, n), line) << text;
+            ++fast_count;
+        }
         ASSERT_EQ(std::string(fast, numecho::echo_line(among, fast).value_or(0)), line) << text << " among numbers";
-        fast_count += static_cast<long>(numecho::round_to_six_digits(number).has_value());
         ++count;
     }
     long count = 0;
