@@ -21,9 +21,7 @@
 # (cmake/presets.py buildable): the suite itself decides which. With
 # --workflow PRESET (once for each), that preset must be built there: it
 # fails when the suite cannot build it (.ci/run names so each preset that
-# its own suite cannot build). With --no-qemu, --presets leaves out those
-# whose tests run under qemu-user (cmake/presets.py emulator): each takes two
-# to four minutes on two cores, where a native one or wasi takes one.
+# its own suite cannot build).
 #
 # Each step has a time bound (NUMECHO_FRESH_STEP_LIMIT seconds, 1800 by
 # default) and prints its time; a failure names the suite and the step,
@@ -35,20 +33,18 @@
 # Needs root, debootstrap and git. The Debian mirror is the one this
 # machine's apt uses for its own suite (NUMECHO_DEBIAN_MIRROR names another).
 #
-# usage: .ci/fresh-machine.sh [--checks] [--presets [--no-qemu]] [--workflow PRESET]... [SUITE]...
+# usage: .ci/fresh-machine.sh [--checks] [--presets] [--workflow PRESET]... [SUITE]...
 #        (default bookworm trixie; in build-fresh/SUITE)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" = 0 ] || { echo "fresh-machine.sh needs root, for debootstrap, mount and chroot"; exit 1; }
 checks=false
 presets=false
-no_qemu=false
 workflows=()
 while [ $# -gt 0 ]; do
   case $1 in
   --checks) checks=true ;;
   --presets) presets=true ;;
-  --no-qemu) no_qemu=true ;;
   --workflow)
     [ $# -gt 1 ] || { echo "fresh-machine.sh: --workflow needs a preset"; exit 2; }
     workflows+=("$2")
@@ -218,8 +214,6 @@ bench/instructions.sh build-bench"
         # The toolchain file's message, on one line.
         why=$(echo "$why" | tr -s '\n ' '  ' | sed -E 's/^CMake Error at [^ ]+ \(message\): //; s/ Call Stack .*//')
         echo "-- preset $name: not on this suite: $why"
-      elif $no_qemu && [[ $(in_clone "python3 cmake/presets.py emulator $name") == */qemu-* ]]; then
-        echo "-- preset $name: left out (--no-qemu: its tests run under qemu-user)"
       else
         build+=("$name")
       fi
