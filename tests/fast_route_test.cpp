@@ -25,21 +25,28 @@
 
 namespace {
 
+// The line that echo_line writes for number by the fast route, or nothing
+// where the fast route leaves the number to the exact route (which echo_line
+// then writes itself). out must have line_room characters of room.
+std::optional<std::size_t> fast_route_line(const numecho::decimal& number, char* out) {
+    const std::optional<numecho::six_digits> rounded = numecho::round_to_six_digits(number);
+    if (!rounded) return std::nullopt;
+    return numecho::format_six_digits(number.negative, rounded->digits, rounded->exponent, out);
+}
+
 class route_check {
 public:
     // Scans text as one number, by both scans, and compares the two routes
-    // on it: the fast route's line, written as echo_line writes it, where
-    // the fast route takes the number, and echo_line's on the number that
-    // the scan among numbers read.
+    // on it: the fast route's line where the fast route takes the number,
+    // and echo_line's on the number that the scan among numbers read.
     void check(const std::string& text) {
         numecho::decimal number, among;
         scan_both(text, number, among);
         char fast[numecho::line_room];
         char exact[numecho::line_room];
         const std::string line(exact, numecho::echo_line_exact(number, exact).value_or(0));
-        if (const std::optional<numecho::six_digits> rounded = numecho::round_to_six_digits(number)) {
-            const std::size_t n = numecho::format_six_digits(number.negative, rounded->digits, rounded->exponent, fast);
-            ASSERT_EQ(std::string(fast, n), line) << text;
+        if (const std::optional<std::size_t> n = fast_route_line(number, fast)) {
+            ASSERT_EQ(std::string(fast, *n), line) << text;
             ++fast_count;
         }
         ASSERT_EQ(std::string(fast, numecho::echo_line(among, fast).value_or(0)), line) << text << " among numbers";
@@ -221,18 +228,16 @@ TEST(FastRoute, RoundsEverySevenDigitTie) {
         for (int q = 100000; q <= 999999; ++q) {
             for (int k = 5, rest = q; k >= 0; --k, rest /= 10) number.digits[k] = static_cast<char>('0' + rest % 10);
             number.digits[6] = '5';
-            // The fast route's line, written as echo_line writes it; a tie
-            // that the fast route leaves goes by the exact route itself.
-            const std::optional<numecho::six_digits> rounded = numecho::round_to_six_digits(number);
-            if (!rounded) {
+            // A tie that the fast route leaves goes by the exact route itself.
+            char fast[numecho::line_room];
+            const std::optional<std::size_t> n = fast_route_line(number, fast);
+            if (!n) {
                 ++exact_route;
                 continue;
             }
-            char fast[numecho::line_room];
             char exact[numecho::line_room];
-            const std::size_t n = numecho::format_six_digits(number.negative, rounded->digits, rounded->exponent, fast);
             const std::size_t m = numecho::echo_line_exact(number, exact).value_or(0);
-            disagreements += static_cast<long>(std::string_view(fast, n) != std::string_view(exact, m));
+            disagreements += static_cast<long>(std::string_view(fast, *n) != std::string_view(exact, m));
         }
         EXPECT_EQ(disagreements, 0) << "exponent " << exponent;
         // Where doubles are computed with more precision, the side of the
